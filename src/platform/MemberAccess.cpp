@@ -1,0 +1,114 @@
+#include "MemberAccess.h"
+
+#include "AutomationError.h"
+
+#include <QMetaMethod>
+#include <QMetaProperty>
+
+#include <array>
+
+namespace tallyboard {
+
+namespace {
+
+void requireObject(const QObject* object)
+{
+    if (!object)
+        throw AutomationError(AutomationError::ObjectRequired);
+}
+
+[[noreturn]] void throwMissing(const QObject* object, const char* name)
+{
+    throw AutomationError(AutomationError::MemberNotSupported,
+                          QStringLiteral("%1 has no member %2")
+                              .arg(QLatin1String(object->metaObject()->className()), QLatin1String(name)));
+}
+
+QMetaProperty findProperty(const QObject* object, const char* name)
+{
+    const int index = object->metaObject()->indexOfProperty(name);
+    if (index < 0)
+        throwMissing(object, name);
+    return object->metaObject()->property(index);
+}
+
+QVariant convertedTo(const QVariant& value, QMetaType type, const char* name)
+{
+    if (type.id() == QMetaType::QVariant)
+        return value;
+    QVariant converted = value;
+    if (value.metaType() != type && !converted.convert(type))
+        throw AutomationError(AutomationError::TypeMismatch,
+                              QStringLiteral("A %1 cannot be given to %2 (%3)")
+                                  .arg(QLatin1String(value.metaType().name() ? value.metaType().name() : "empty value"),
+                                       QLatin1String(name), QLatin1String(type.name())));
+    return converted;
+}
+
+} // namespace
+
+QVariant readMember(const QObject* object, const char* name)
+{
+    requireObject(object);
+    const QMetaProperty property = findProperty(object, name);
+    if (!property.isReadable())
+        throwMissing(object, name);
+    return property.read(object);
+}
+
+void writeMember(QObject* object, const char* name, const QVariant& value)
+{
+    requireObject(object);
+    const QMetaProperty property = findProperty(object, name);
+    if (!property.isWritable())
+        throwMissing(object, name);
+    if (!property.write(object, convertedTo(value, property.metaType(), name)))
+        throw AutomationError(AutomationError::MemberNotSupported,
+                              QStringLiteral("%1 refused the value").arg(QLatin1String(name)));
+}
+
+QVariant callMember(QObject* object, const char* name, const QVariantList& arguments)
+{
+    requireObject(object);
+    constexpr qsizetype maxArguments = 10;
+    if (arguments.size() > maxArguments)
+        throwMissing(object, name);
+
+    const QMetaObject* meta = object->metaObject();
+    QMetaMethod method;
+    for (int i = meta->methodCount() - 1; i >= 0; --i) {
+        const QMetaMethod candidate = meta->method(i);
+        if ((candidate.methodType() == QMetaMethod::Method || candidate.methodType() == QMetaMethod::Slot) &&
+            candidate.name() == name && candidate.parameterCount() == arguments.size()) {
+            method = candidate;
+            break;
+        }
+    }
+    if (!method.isValid())
+        throwMissing(object, name);
+
+    QVariantList converted;
+    converted.reserve(arguments.size());
+    for (qsizetype i = 0; i < arguments.size(); ++i)
+        converted.append(convertedTo(arguments.at(i), method.parameterMetaType(int(i)), name));
+
+    std::array<QGenericArgument, maxArguments> generic{};
+    for (qsizetype i = 0; i < converted.size(); ++i)
+        generic[i] = QGenericArgument(method.parameterMetaType(int(i)).name(), converted[i].constData());
+
+    QVariant result;
+    QGenericReturnArgument returnArgument;
+    if (method.returnMetaType().isValid() && method.returnMetaType().id() != QMetaType::Void) {
+        result = QVariant(method.returnMetaType());
+        returnArgument = QGenericReturnArgument(method.returnMetaType().name(), result.data());
+    }
+    const bool invoked = method.invoke(object, Qt::DirectConnection, returnArgument, generic[0], generic[1],
+                                       generic[2], generic[3], generic[4], generic[5], generic[6], generic[7],
+                                       generic[8], generic[9]);
+    if (!invoked)
+        throw AutomationError(AutomationError::MemberNotSupported,
+                              QStringLiteral("The call of %1 failed").arg(QLatin1String(name)));
+    return result;
+}
+
+} // namespace tallyboard
