@@ -1,0 +1,49 @@
+#include "TabStops.h"
+
+#include "AutomationError.h"
+#include "platform/Conversions.h"
+
+namespace tallyboard {
+
+QList<int> parseTabStops(const QString& text) {
+    QList<int> stops;
+    if (trimSpaces(text).isEmpty())
+        return stops;
+    for (const QString& piece : text.split(u',')) {
+        int stop = -1;
+        try {
+            stop = toInt16(trimSpaces(piece));
+        } catch (const AutomationError&) {
+        }
+        if (stop < 0 || (!stops.isEmpty() && stop <= stops.last()))
+            throw AutomationError(
+                AutomationError::InvalidArgument,
+                QStringLiteral("\"%1\" is not a list of increasing pixel positions").arg(text));
+        stops.append(stop);
+    }
+    return stops;
+}
+
+QList<int> tabbedTextColumns(const QStringList& pieces, const QFontMetrics& metrics, int start, int origin,
+                             const QList<int>& stops) {
+    const int defaultInterval = qMax(1, 8 * metrics.averageCharWidth());
+    auto nextStop = [&](int x) {
+        for (int stop : stops)
+            if (origin + stop > x)
+                return origin + stop;
+        const int beyond = x - origin;
+        return origin + (beyond / defaultInterval + 1) * defaultInterval;
+    };
+
+    QList<int> columns;
+    columns.reserve(pieces.size());
+    int x = start;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            x = nextStop(x + metrics.horizontalAdvance(pieces.at(i - 1)));
+        columns.append(x);
+    }
+    return columns;
+}
+
+} // namespace tallyboard

@@ -1,0 +1,155 @@
+#pragma once
+
+#include <QHash>
+#include <QMetaType>
+#include <QPixmap>
+#include <QTreeWidget>
+
+// The window's tree control, on QTreeWidget. Each node is a QTreeWidgetItem whose column 0 holds
+// its text (tabs included), its key in Qt::UserRole, its fore colour in Qt::ForegroundRole, its
+// back colour in Qt::BackgroundRole (none: no colour of its own) and its font in Qt::FontRole.
+//
+// What the control does of its own: a press of the left button on a node gives it the control's
+// selection mark; nodes open and close only when the program says so (never by clicks or keys of
+// the control itself); the picture is drawn at the top left of the node area and does not scroll.
+namespace tallyboard {
+
+class TreeControl;
+
+// A node, as a handle on its item; it is invalid once the tree's nodes are cleared.
+class TreeNode {
+public:
+    TreeNode() = default;
+    explicit TreeNode(QTreeWidgetItem* item)
+        : m_item(item) {}
+
+    explicit operator bool() const { return m_item != nullptr; }
+    QTreeWidgetItem* item() const { return m_item; }
+    bool operator==(const TreeNode& other) const { return m_item == other.m_item; }
+
+    QString Key() const;
+    QString Text() const;
+
+    // Colour values (red + 256 * green + 65536 * blue); a back colour of -1 is none of its own.
+    qint32 ForeColor() const;
+    void setForeColor(qint32 color);
+    qint32 BackColor() const;
+    void setBackColor(qint32 color);
+
+    bool FontBold() const;
+    void setFontBold(bool bold);
+    // Points; 1 to 32767.
+    qint16 FontSize() const;
+    void setFontSize(qint16 points);
+
+    bool Expanded() const;
+    void setExpanded(bool expanded);
+    bool Selected() const;
+    void setSelected(bool selected);
+
+private:
+    QFont font() const;
+
+    QTreeWidgetItem* m_item = nullptr;
+};
+
+// The relationship of a new node to its relative.
+enum TreeRelationship : int {
+    tvwChild = 4, // the last child of the relative
+};
+
+class TreeNodes {
+public:
+    void Clear();
+    // A top-level node after the existing ones.
+    TreeNode Add(const QString& Key, const QString& Text);
+    // Relationship tvwChild: the last child of the node keyed Relative. Keys are unique: a
+    // duplicate key, an unknown relative or another relationship throws AutomationError 5.
+    TreeNode Add(const QString& Relative, int Relationship, const QString& Key, const QString& Text);
+    // Throws AutomationError 5 when no node has the key.
+    TreeNode Item(const QString& Key) const;
+    int Count() const;
+
+private:
+    friend class TreeControl;
+    explicit TreeNodes(TreeControl& tree)
+        : m_tree(tree) {}
+    TreeNode added(QTreeWidgetItem* item, const QString& Key, const QString& Text);
+    void requireNewKey(const QString& Key) const;
+
+    TreeControl& m_tree;
+    QHash<QString, QTreeWidgetItem*> m_byKey;
+};
+
+class TreeControl : public QTreeWidget {
+    Q_OBJECT
+
+public:
+    // Mouse button and shift codes of the events.
+    enum : qint16 { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
+    enum : qint16 { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
+
+    explicit TreeControl(QWidget* parent = nullptr);
+    ~TreeControl() override;
+
+    TreeNodes& Nodes() { return m_nodes; }
+    const TreeNodes& Nodes() const { return m_nodes; }
+
+    // Off while nodes are rebuilt: nothing is drawn until it is on again.
+    bool Redraw() const { return updatesEnabled(); }
+    void setRedraw(bool redraw) { setUpdatesEnabled(redraw); }
+
+    QString TabStops() const { return m_tabStopsText; }
+    void setTabStops(const QString& text);
+    const QList<int>& tabStopPositions() const { return m_tabStops; }
+
+    QPixmap Picture() const { return m_picture; }
+    // A null pixmap removes the picture.
+    void setPicture(const QPixmap& picture);
+
+    // The node at a point in the coordinates of the mouse events, or none between or below nodes.
+    TreeNode HitTest(qint32 x, qint32 y) const;
+
+    // Where each tab-separated piece of the node's text is drawn, in the mouse events' coordinates.
+    QList<QRect> textColumns(const TreeNode& node) const;
+
+    WId hWnd();
+
+    // Where position 0 of the tab stops lies in the node area's coordinates.
+    int tabOrigin() const;
+
+signals:
+    // On a left-button press over a node, after MouseDown and while the button is still down.
+    void NodeClick(tallyboard::TreeNode Node);
+    // Writing 0 to both swallows the key before the control acts on it. Keys are Windows
+    // virtual-key codes; a key without one reports 255.
+    void KeyDown(qint16& KeyCode, qint16& Shift);
+    // Coordinates are pixels of the node area.
+    void MouseDown(qint16 Button, qint16 Shift, float x, float y);
+    void MouseUp(qint16 Button, qint16 Shift, float x, float y);
+    void MouseMove(qint16 Button, qint16 Shift, float x, float y);
+    // The keyboard focus went to another control (not when the whole window lost activation).
+    void LostFocus();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    void pressed(QMouseEvent* event);
+
+    TreeNodes m_nodes{*this};
+    QString m_tabStopsText;
+    QList<int> m_tabStops;
+    QPixmap m_picture;
+};
+
+} // namespace tallyboard
+
+Q_DECLARE_METATYPE(tallyboard::TreeNode)

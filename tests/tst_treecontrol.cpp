@@ -1,0 +1,346 @@
+#include "AutomationError.h"
+#include "controls/TabStops.h"
+#include "controls/TreeControl.h"
+#include "platform/ColorValue.h"
+#include "platform/User32.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace tallyboard;
+
+namespace {
+
+int errorOf(const std::function<void()>& call) {
+    try {
+        call();
+        return 0;
+    } catch (const AutomationError& error) {
+        return error.number();
+    }
+}
+
+// The leftmost and rightmost x of pixels close to colour in the rows of rect, or -1.
+std::pair<int, int> inkColumns(const QImage& image, const QRect& rect, QColor colour) {
+    int left = -1;
+    int right = -1;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = qMax(0, rect.left()); x <= qMin(image.width() - 1, rect.right()); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) < 60 && qAbs(pixel.green() - colour.green()) < 60 &&
+                qAbs(pixel.blue() - colour.blue()) < 60) {
+                left = left < 0 ? x : qMin(left, x);
+                right = qMax(right, x);
+            }
+        }
+    return {left, right};
+}
+
+} // namespace
+
+class TestTreeControl : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QWidget> window;
+    TreeControl* tree = nullptr;
+    QWidget* other = nullptr;
+
+    QPoint rowCentre(const TreeNode& node) const { return tree->visualItemRect(node.item()).center(); }
+
+private slots:
+    void init() {
+        window = std::make_unique<QWidget>();
+        window->resize(400, 300);
+        tree = new TreeControl(window.get()); // owned by the window
+        tree->setGeometry(10, 10, 300, 200);
+        other = new QWidget(window.get());
+        other->setFocusPolicy(Qt::StrongFocus);
+        other->setGeometry(320, 10, 50, 50);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+    }
+    void cleanup() { window.reset(); }
+
+    void nodesAreAddedInOrderUnderTheirRelatives() {
+        TreeNodes& nodes = tree->Nodes();
+        nodes.Add(QStringLiteral("1.1"), QStringLiteral("first"));
+        nodes.Add(QStringLiteral("1.2"), QStringLiteral("second"));
+        nodes.Add(QStringLiteral("1.1"), tvwChild, QStringLiteral("1.1.1"), QStringLiteral("child a"));
+        nodes.Add(QStringLiteral("1.1"), tvwChild, QStringLiteral("1.1.2"), QStringLiteral("child b"));
+
+        QCOMPARE(tree->topLevelItemCount(), 2);
+        QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("second"));
+        QTreeWidgetItem* first = tree->topLevelItem(0);
+        QCOMPARE(first->childCount(), 2);
+        QCOMPARE(first->child(1)->data(0, Qt::UserRole).toString(), QStringLiteral("1.1.2"));
+        QCOMPARE(nodes.Item(QStringLiteral("1.1.1")).Text(), QStringLiteral("child a"));
+        QCOMPARE(nodes.Item(QStringLiteral("1.2")).Key(), QStringLiteral("1.2"));
+        QCOMPARE(nodes.Count(), 4);
+
+        nodes.Clear();
+        QCOMPARE(tree->topLevelItemCount(), 0);
+        QCOMPARE(errorOf([&] { nodes.Item(QStringLiteral("1.1")); }), 5);
+        nodes.Add(QStringLiteral("1.1"), QStringLiteral("again")); // keys are free again
+        QCOMPARE(nodes.Count(), 1);
+    }
+
+    void badNodeOperationsFail_data() {
+        QTest::addColumn<int>("operation");
+        QTest::newRow("duplicate top-level key") << 0;
+        QTest::newRow("duplicate child key") << 1;
+        QTest::newRow("unknown relative") << 2;
+        QTest::newRow("unsupported relationship") << 3;
+        QTest::newRow("unknown key") << 4;
+        QTest::newRow("font size zero") << 5;
+    }
+    void badNodeOperationsFail() {
+        QFETCH(int, operation);
+        TreeNodes& nodes = tree->Nodes();
+        const TreeNode unit = nodes.Add(QStringLiteral("1.1"), QStringLiteral("unit"));
+        const QList<std::function<void()>> calls{
+            [&] { nodes.Add(QStringLiteral("1.1"), QStringLiteral("again")); },
+            [&] {
+                nodes.Add(QStringLiteral("1.1"), tvwChild, QStringLiteral("1.1"), QStringLiteral("again"));
+            },
+            [&] {
+                nodes.Add(QStringLiteral("9.9"), tvwChild, QStringLiteral("9.9.1"), QStringLiteral("orphan"));
+            },
+            [&] { nodes.Add(QStringLiteral("1.1"), 1, QStringLiteral("1.1.1"), QStringLiteral("sibling")); },
+            [&] { nodes.Item(QStringLiteral("1.2")); },
+            [&] { TreeNode(unit).setFontSize(0); },
+        };
+        QCOMPARE(errorOf(calls.at(operation)), 5);
+        QCOMPARE(nodes.Count(), 1);
+    }
+
+    void nodePropertiesReadBack() {
+        const TreeNode node = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("unit"));
+        QCOMPARE(node.ForeColor(), colorValue(tree->palette().color(QPalette::Text)));
+        QCOMPARE(node.BackColor(), NoColor);
+
+        TreeNode changed = node;
+        changed.setForeColor(rgbValue(92, 82, 66));
+        changed.setBackColor(rgbValue(189, 189, 133));
+        QCOMPARE(node.ForeColor(), rgbValue(92, 82, 66));
+        QCOMPARE(node.BackColor(), rgbValue(189, 189, 133));
+        QCOMPARE(node.item()->foreground(0).color(), QColor(92, 82, 66));
+        changed.setBackColor(NoColor);
+        QCOMPARE(node.BackColor(), NoColor);
+        QVERIFY(!node.item()->data(0, Qt::BackgroundRole).isValid());
+
+        QCOMPARE(node.FontBold(), tree->font().bold());
+        changed.setFontBold(true);
+        changed.setFontSize(14);
+        QVERIFY(node.FontBold());
+        QCOMPARE(node.FontSize(), qint16(14));
+        QCOMPARE(node.item()->font(0).family(), tree->font().family());
+        changed.setFontBold(false);
+        QCOMPARE(node.FontSize(), qint16(14)); // one change keeps the other
+
+        tree->Nodes().Add(QStringLiteral("1.1"), tvwChild, QStringLiteral("1.1.1"), QStringLiteral("lesson"));
+        changed.setExpanded(true);
+        QVERIFY(node.Expanded());
+        QVERIFY(tree->isExpanded(tree->indexFromItem(node.item())));
+        changed.setSelected(true);
+        QVERIFY(node.Selected());
+        changed.setSelected(false);
+        QVERIFY(tree->selectedItems().isEmpty());
+    }
+
+    void drawsEachNodeInItsColoursBehindWhichThePictureShows() {
+        QPixmap picture(tree->viewport()->size());
+        picture.fill(QColor(0, 0, 255));
+        tree->setPicture(picture);
+        TreeNode plain = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("HHHH"));
+        TreeNode painted = tree->Nodes().Add(QStringLiteral("1.2"), QStringLiteral("HHHH"));
+        plain.setForeColor(rgbValue(255, 0, 0));
+        plain.setFontSize(16);
+        painted.setForeColor(rgbValue(0, 255, 0));
+        painted.setBackColor(rgbValue(255, 255, 0));
+
+        const QImage image = tree->viewport()->grab().toImage();
+        const QRect plainRow = tree->visualItemRect(plain.item());
+        const QRect paintedRow = tree->visualItemRect(painted.item());
+        QVERIFY(inkColumns(image, plainRow, QColor(255, 0, 0)).first >= 0);
+        QCOMPARE(inkColumns(image, plainRow, QColor(0, 255, 0)).first, -1);
+        QVERIFY(inkColumns(image, paintedRow, QColor(0, 255, 0)).first >= 0);
+        // No back colour of its own: the picture shows; a back colour covers it.
+        QCOMPARE(image.pixelColor(plainRow.right() - 2, plainRow.center().y()), QColor(0, 0, 255));
+        QCOMPARE(image.pixelColor(paintedRow.right() - 2, paintedRow.center().y()), QColor(255, 255, 0));
+        QVERIFY(plainRow.height() > paintedRow.height()); // the larger font makes a taller row
+
+        tree->setPicture(QPixmap());
+        const QImage without = tree->viewport()->grab().toImage();
+        QVERIFY(without.pixelColor(plainRow.right() - 2, plainRow.center().y()) != QColor(0, 0, 255));
+    }
+
+    void tabStopsParse_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QList<int>>("stops");
+        QTest::newRow("three stops") << "40,190,270" << 0 << QList<int>{40, 190, 270};
+        QTest::newRow("spaces") << " 40 , 190 " << 0 << QList<int>{40, 190};
+        QTest::newRow("empty") << "" << 0 << QList<int>{};
+        QTest::newRow("decreasing") << "190,40" << 5 << QList<int>{};
+        QTest::newRow("equal") << "40,40" << 5 << QList<int>{};
+        QTest::newRow("negative") << "-5" << 5 << QList<int>{};
+        QTest::newRow("not a number") << "40,x" << 5 << QList<int>{};
+        QTest::newRow("empty piece") << "40,,90" << 5 << QList<int>{};
+    }
+    void tabStopsParse() {
+        QFETCH(QString, text);
+        QFETCH(int, error);
+        QFETCH(QList<int>, stops);
+        QList<int> parsed;
+        QCOMPARE(errorOf([&] { parsed = parseTabStops(text); }), error);
+        QCOMPARE(parsed, stops);
+    }
+
+    void tabsMoveTextToTheNextStop() {
+        const QFontMetrics metrics(tree->font());
+        const QList<int> stops{100, 200, 300};
+        const int wide = metrics.horizontalAdvance(QStringLiteral("W"));
+        // Text that reaches past a stop moves on to the stop after it; empty pieces take a stop each.
+        QCOMPARE(tabbedTextColumns({QStringLiteral("a"), QStringLiteral("b")}, metrics, 20, 0, stops),
+                 (QList<int>{20, 100}));
+        QCOMPARE(tabbedTextColumns({QString(QStringLiteral("W")).repeated(120 / wide), QStringLiteral("b")},
+                                   metrics, 20, 0, stops),
+                 (QList<int>{20, 200}));
+        QCOMPARE(tabbedTextColumns({QStringLiteral("a"), {}, {}, QStringLiteral("b")}, metrics, 20, 0, stops),
+                 (QList<int>{20, 100, 200, 300}));
+        // Past the last stop, multiples of eight average characters from the origin.
+        const int interval = 8 * metrics.averageCharWidth();
+        QCOMPARE(tabbedTextColumns({QStringLiteral("a"), QStringLiteral("b")}, metrics, 305, 5, {}),
+                 (QList<int>{305, 5 + (300 / interval + 1) * interval}));
+    }
+
+    void nodeTextIsDrawnInColumnsAtTheTabStops() {
+        tree->setTabStops(QStringLiteral("120,220"));
+        TreeNode node = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral(" 1\tHH\tHH"));
+        node.setForeColor(rgbValue(255, 0, 0));
+        TreeNode parent = node;
+        TreeNode child = tree->Nodes().Add(QStringLiteral("1.1"), tvwChild, QStringLiteral("1.1.1"),
+                                           QStringLiteral("a\tHH"));
+        child.setForeColor(rgbValue(255, 0, 0));
+        parent.setExpanded(true);
+
+        const int origin = tree->tabOrigin();
+        const QList<QRect> columns = tree->textColumns(node);
+        QCOMPARE(columns.size(), 3);
+        QCOMPARE(columns.at(1).left(), origin + 120);
+        QCOMPARE(columns.at(2).left(), origin + 220);
+        // Stops are measured from the node area's edge, so an indented child lines up with its parent.
+        QCOMPARE(tree->textColumns(child).at(1).left(), origin + 120);
+
+        const QImage image = tree->viewport()->grab().toImage();
+        const QRect row = tree->visualItemRect(node.item());
+        const auto [left, right] =
+            inkColumns(image, QRect(origin + 100, row.top(), 200, row.height()), Qt::red);
+        QVERIFY2(left >= origin + 120 && left <= origin + 124, qPrintable(QString::number(left)));
+        QVERIFY(right >= origin + 220);
+        const auto gap = inkColumns(image,
+                                    QRect(columns.at(1).right() + 2, row.top(),
+                                          origin + 219 - columns.at(1).right() - 2, row.height()),
+                                    Qt::red);
+        QCOMPARE(gap.first, -1); // nothing drawn between the columns
+    }
+
+    void hitTestUsesTheMouseEventsCoordinates() {
+        const TreeNode first = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("first"));
+        const TreeNode second = tree->Nodes().Add(QStringLiteral("1.2"), QStringLiteral("second"));
+        QSignalSpy moves(tree, &TreeControl::MouseMove);
+        QTest::mouseMove(tree->viewport(), rowCentre(second));
+        QTRY_VERIFY(!moves.isEmpty());
+        const float x = moves.last().at(2).toFloat();
+        const float y = moves.last().at(3).toFloat();
+        QCOMPARE(tree->HitTest(qint32(x), qint32(y)), second);
+        QCOMPARE(tree->HitTest(rowCentre(first).x(), rowCentre(first).y()), first);
+        const QRect last = tree->visualItemRect(second.item());
+        QVERIFY(!tree->HitTest(last.center().x(), last.bottom() + 5));
+    }
+
+    void pressOverANodeRaisesDownThenClickThenUp() {
+        const TreeNode node = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("unit"));
+        QStringList events;
+        connect(tree, &TreeControl::MouseDown, this, [&](qint16 button, qint16, float, float) {
+            events << QStringLiteral("down %1").arg(button);
+        });
+        connect(tree, &TreeControl::NodeClick, this, [&](TreeNode clicked) {
+            events << QStringLiteral("click ") + clicked.Key() +
+                          (QGuiApplication::mouseButtons() & Qt::LeftButton ? QStringLiteral(" held")
+                                                                            : QString());
+        });
+        connect(tree, &TreeControl::MouseUp, this,
+                [&](qint16 button, qint16, float, float) { events << QStringLiteral("up %1").arg(button); });
+
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(node));
+        QCOMPARE(events, (QStringList{"down 1", "click 1.1 held", "up 1"}));
+        QVERIFY(node.Selected()); // the control's own selection mark
+
+        events.clear();
+        QTest::mouseClick(tree->viewport(), Qt::RightButton, {}, rowCentre(node));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, QPoint(50, 150)); // below the nodes
+        QCOMPARE(events, (QStringList{"down 2", "up 2", "down 1", "up 1"}));
+    }
+
+    void clicksNeverOpenOrCloseNodes() {
+        TreeNode lesson = tree->Nodes().Add(QStringLiteral("1.1.1"), QStringLiteral("lesson"));
+        tree->Nodes().Add(QStringLiteral("1.1.1"), tvwChild, QStringLiteral("1.1.1.1"),
+                          QStringLiteral("tool"));
+        QSignalSpy clicks(tree, &TreeControl::NodeClick);
+        const QRect row = tree->visualItemRect(lesson.item());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                          QPoint(row.left() - tree->indentation() / 2,
+                                 row.center().y())); // the branch mark
+        QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+        QVERIFY(!lesson.Expanded());
+        QVERIFY(clicks.size() >= 3);
+    }
+
+    void keysReachTheHandlerAndCanBeSwallowed() {
+        tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("first"));
+        tree->Nodes().Add(QStringLiteral("1.2"), QStringLiteral("second"));
+        tree->setCurrentItem(tree->topLevelItem(0));
+        tree->setFocus();
+
+        QList<QPair<int, int>> seen;
+        bool swallow = false;
+        connect(tree, &TreeControl::KeyDown, this, [&](qint16& keyCode, qint16& shift) {
+            seen.append({keyCode, shift});
+            if (swallow)
+                keyCode = shift = 0;
+        });
+        QTest::keyClick(tree, Qt::Key_A, Qt::ShiftModifier);
+        QTest::keyClick(tree, Qt::Key_F5);
+        // The shift key itself comes first, as on Windows.
+        QCOMPARE(seen, (QList<QPair<int, int>>{{16, 1}, {65, 1}, {0x74, 0}}));
+
+        swallow = true;
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+        QCOMPARE(seen.last(), (QPair<int, int>{40, 0}));
+        swallow = false;
+        QTest::keyClick(tree, Qt::Key_Down);
+        QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
+    }
+
+    void losingTheFocusToAnotherControlIsReported() {
+        QApplication::setActiveWindow(window.get());
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QSignalSpy lost(tree, &TreeControl::LostFocus);
+        tree->setFocus();
+        QTRY_VERIFY(tree->hasFocus());
+        other->setFocus();
+        QTRY_COMPARE(lost.size(), 1);
+    }
+
+    void windowHandleIsTheChildUnderItsArea() {
+        const WId window_ = window->winId();
+        QCOMPARE(ChildWindowFromPoint(window_, tree->geometry().center()), tree->hWnd());
+        QVERIFY(!tree->internalWinId()); // a handle does not make the control a native window
+    }
+};
+
+QTEST_MAIN(TestTreeControl)
+#include "tst_treecontrol.moc"
