@@ -13,7 +13,8 @@ class TestCreateObject : public QObject {
 private slots:
     void initTestCase() { QCoreApplication::addLibraryPath(QStringLiteral(TEST_PLUGIN_DIR)); }
 
-    void createsFromTheFirstPluginThatServes_data() {
+    void createsFromTheFirstPluginThatServes_data()
+    {
         QTest::addColumn<QString>("progId");
         QTest::addColumn<QString>("madeBy");
         QTest::newRow("static plug-in") << "Tests.CStaticThing"
@@ -25,7 +26,8 @@ private slots:
         QTest::newRow("listed but not made goes on") << "Tests.CListedButNotMade"
                                                      << "shared:Tests.CListedButNotMade";
     }
-    void createsFromTheFirstPluginThatServes() {
+    void createsFromTheFirstPluginThatServes()
+    {
         QFETCH(QString, progId);
         QFETCH(QString, madeBy);
         const std::unique_ptr<QObject> object = CreateObject(progId);
@@ -34,14 +36,16 @@ private slots:
         QVERIFY(CreateObject(progId).get() != object.get()); // a new object every time
     }
 
-    void unknownIdentifierCannotBeCreated_data() {
+    void unknownIdentifierCannotBeCreated_data()
+    {
         QTest::addColumn<QString>("progId");
         QTest::newRow("nobody lists it") << "Tests.CNobody";
         QTest::newRow("listed by a plug-in that is no class factory") << "Tests.COtherKind";
         QTest::newRow("case matters") << "tests.cstaticthing";
         QTest::newRow("empty") << "";
     }
-    void unknownIdentifierCannotBeCreated() {
+    void unknownIdentifierCannotBeCreated()
+    {
         QFETCH(QString, progId);
         try {
             CreateObject(progId);
@@ -52,7 +56,8 @@ private slots:
         }
     }
 
-    void oneObjectIsReachedThroughEachOfItsInterfaces() {
+    void oneObjectIsReachedThroughEachOfItsInterfaces()
+    {
         const std::unique_ptr<QObject> requester = CreateObject(QStringLiteral("Tests.CRequester"));
         auto* first = qobject_cast<IInfoRequest2*>(requester.get());
         auto* paths = qobject_cast<IPathInfo*>(requester.get());
@@ -65,7 +70,8 @@ private slots:
         QVERIFY(!qobject_cast<IPathInfo*>(plain.get()));
     }
 
-    void errorThrownInAPluginReachesItsCaller() {
+    void errorThrownInAPluginReachesItsCaller()
+    {
         const std::unique_ptr<QObject> requester = CreateObject(QStringLiteral("Tests.CRequester"));
         auto* paths = qobject_cast<IPathInfo*>(requester.get());
         QVERIFY(paths);
@@ -78,7 +84,8 @@ private slots:
         }
     }
 
-    void factoryCanUnloadOnceItsObjectsAreGone() {
+    void factoryCanUnloadOnceItsObjectsAreGone()
+    {
         QObject* root = nullptr;
         for (const QStaticPlugin& plugin : QPluginLoader::staticPlugins())
             if (plugin.metaData().value(QLatin1String("className")).toString() ==

@@ -11,7 +11,8 @@ using namespace tallyboard;
 
 namespace {
 
-int errorOf(const std::function<void()>& call) {
+int errorOf(const std::function<void()>& call)
+{
     try {
         call();
         return 0;
@@ -21,7 +22,8 @@ int errorOf(const std::function<void()>& call) {
 }
 
 // The leftmost and rightmost x of pixels close to colour in the rows of rect, or -1.
-std::pair<int, int> inkColumns(const QImage& image, const QRect& rect, QColor colour) {
+std::pair<int, int> inkColumns(const QImage& image, const QRect& rect, QColor colour)
+{
     int left = -1;
     int right = -1;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
@@ -48,7 +50,8 @@ class TestTreeControl : public QObject {
     QPoint rowCentre(const TreeNode& node) const { return tree->visualItemRect(node.item()).center(); }
 
 private slots:
-    void init() {
+    void init()
+    {
         window = std::make_unique<QWidget>();
         window->resize(400, 300);
         tree = new TreeControl(window.get()); // owned by the window
@@ -61,7 +64,8 @@ private slots:
     }
     void cleanup() { window.reset(); }
 
-    void nodesAreAddedInOrderUnderTheirRelatives() {
+    void nodesAreAddedInOrderUnderTheirRelatives()
+    {
         TreeNodes& nodes = tree->Nodes();
         nodes.Add(QStringLiteral("1.1"), QStringLiteral("first"));
         nodes.Add(QStringLiteral("1.2"), QStringLiteral("second"));
@@ -84,7 +88,8 @@ private slots:
         QCOMPARE(nodes.Count(), 1);
     }
 
-    void badNodeOperationsFail_data() {
+    void badNodeOperationsFail_data()
+    {
         QTest::addColumn<int>("operation");
         QTest::newRow("duplicate top-level key") << 0;
         QTest::newRow("duplicate child key") << 1;
@@ -93,7 +98,8 @@ private slots:
         QTest::newRow("unknown key") << 4;
         QTest::newRow("font size zero") << 5;
     }
-    void badNodeOperationsFail() {
+    void badNodeOperationsFail()
+    {
         QFETCH(int, operation);
         TreeNodes& nodes = tree->Nodes();
         const TreeNode unit = nodes.Add(QStringLiteral("1.1"), QStringLiteral("unit"));
@@ -113,7 +119,8 @@ private slots:
         QCOMPARE(nodes.Count(), 1);
     }
 
-    void nodePropertiesReadBack() {
+    void nodePropertiesReadBack()
+    {
         const TreeNode node = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("unit"));
         QCOMPARE(node.ForeColor(), colorValue(tree->palette().color(QPalette::Text)));
         QCOMPARE(node.BackColor(), NoColor);
@@ -147,7 +154,8 @@ private slots:
         QVERIFY(tree->selectedItems().isEmpty());
     }
 
-    void drawsEachNodeInItsColoursBehindWhichThePictureShows() {
+    void drawsEachNodeInItsColoursBehindWhichThePictureShows()
+    {
         QPixmap picture(tree->viewport()->size());
         picture.fill(QColor(0, 0, 255));
         tree->setPicture(picture);
@@ -174,7 +182,8 @@ private slots:
         QVERIFY(without.pixelColor(plainRow.right() - 2, plainRow.center().y()) != QColor(0, 0, 255));
     }
 
-    void tabStopsParse_data() {
+    void tabStopsParse_data()
+    {
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("error");
         QTest::addColumn<QList<int>>("stops");
@@ -187,7 +196,8 @@ private slots:
         QTest::newRow("not a number") << "40,x" << 5 << QList<int>{};
         QTest::newRow("empty piece") << "40,,90" << 5 << QList<int>{};
     }
-    void tabStopsParse() {
+    void tabStopsParse()
+    {
         QFETCH(QString, text);
         QFETCH(int, error);
         QFETCH(QList<int>, stops);
@@ -196,7 +206,8 @@ private slots:
         QCOMPARE(parsed, stops);
     }
 
-    void tabsMoveTextToTheNextStop() {
+    void tabsMoveTextToTheNextStop()
+    {
         const QFontMetrics metrics(tree->font());
         const QList<int> stops{100, 200, 300};
         const int wide = metrics.horizontalAdvance(QStringLiteral("W"));
@@ -214,7 +225,8 @@ private slots:
                  (QList<int>{305, 5 + (300 / interval + 1) * interval}));
     }
 
-    void nodeTextIsDrawnInColumnsAtTheTabStops() {
+    void nodeTextIsDrawnInColumnsAtTheTabStops()
+    {
         tree->setTabStops(QStringLiteral("120,220"));
         TreeNode node = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral(" 1\tHH\tHH"));
         node.setForeColor(rgbValue(255, 0, 0));
@@ -245,7 +257,8 @@ private slots:
         QCOMPARE(gap.first, -1); // nothing drawn between the columns
     }
 
-    void hitTestUsesTheMouseEventsCoordinates() {
+    void hitTestUsesTheMouseEventsCoordinates()
+    {
         const TreeNode first = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("first"));
         const TreeNode second = tree->Nodes().Add(QStringLiteral("1.2"), QStringLiteral("second"));
         QSignalSpy moves(tree, &TreeControl::MouseMove);
@@ -259,7 +272,8 @@ private slots:
         QVERIFY(!tree->HitTest(last.center().x(), last.bottom() + 5));
     }
 
-    void pressOverANodeRaisesDownThenClickThenUp() {
+    void pressOverANodeRaisesDownThenClickThenUp()
+    {
         const TreeNode node = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("unit"));
         QStringList events;
         connect(tree, &TreeControl::MouseDown, this, [&](qint16 button, qint16, float, float) {
@@ -283,7 +297,8 @@ private slots:
         QCOMPARE(events, (QStringList{"down 2", "up 2", "down 1", "up 1"}));
     }
 
-    void clicksNeverOpenOrCloseNodes() {
+    void clicksNeverOpenOrCloseNodes()
+    {
         TreeNode lesson = tree->Nodes().Add(QStringLiteral("1.1.1"), QStringLiteral("lesson"));
         tree->Nodes().Add(QStringLiteral("1.1.1"), tvwChild, QStringLiteral("1.1.1.1"),
                           QStringLiteral("tool"));
@@ -298,7 +313,8 @@ private slots:
         QVERIFY(clicks.size() >= 3);
     }
 
-    void keysReachTheHandlerAndCanBeSwallowed() {
+    void keysReachTheHandlerAndCanBeSwallowed()
+    {
         tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("first"));
         tree->Nodes().Add(QStringLiteral("1.2"), QStringLiteral("second"));
         tree->setCurrentItem(tree->topLevelItem(0));
@@ -325,7 +341,8 @@ private slots:
         QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
     }
 
-    void losingTheFocusToAnotherControlIsReported() {
+    void losingTheFocusToAnotherControlIsReported()
+    {
         QApplication::setActiveWindow(window.get());
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         QSignalSpy lost(tree, &TreeControl::LostFocus);
@@ -335,7 +352,8 @@ private slots:
         QTRY_COMPARE(lost.size(), 1);
     }
 
-    void windowHandleIsTheChildUnderItsArea() {
+    void windowHandleIsTheChildUnderItsArea()
+    {
         const WId window_ = window->winId();
         QCOMPARE(ChildWindowFromPoint(window_, tree->geometry().center()), tree->hWnd());
         QVERIFY(!tree->internalWinId()); // a handle does not make the control a native window

@@ -81,18 +81,38 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("unitKey");
         QTest::addColumn<QString>("lessonKey");
-        QTest::newRow("five components") << "1.3.2.4.1" << "1.3" << "1.3.2.4";
-        QTest::newRow("four components") << "1.3.2.4" << "1.3" << "1.3.2";
-        QTest::newRow("three components") << "1.3.2" << "1.3" << "";
-        QTest::newRow("two components") << "1.3" << "1" << "";
-        QTest::newRow("one component") << "13" << "" << "";
-        QTest::newRow("wide numbers") << "10.20.30.40.50" << "10.20" << "10.20.30.40";
-        QTest::newRow("padded five") << "1.3.2.4.1        " << "1.3" << "1.3.2.4";
-        QTest::newRow("padded four") << "1.3.2.4   " << "1.3" << "1.3.2";
+        QTest::newRow("five components") << "1.3.2.4.1"
+                                         << "1.3"
+                                         << "1.3.2.4";
+        QTest::newRow("four components") << "1.3.2.4"
+                                         << "1.3"
+                                         << "1.3.2";
+        QTest::newRow("three components") << "1.3.2"
+                                          << "1.3"
+                                          << "";
+        QTest::newRow("two components") << "1.3"
+                                        << "1"
+                                        << "";
+        QTest::newRow("one component") << "13"
+                                       << ""
+                                       << "";
+        QTest::newRow("wide numbers") << "10.20.30.40.50"
+                                      << "10.20"
+                                      << "10.20.30.40";
+        QTest::newRow("padded five") << "1.3.2.4.1        "
+                                     << "1.3"
+                                     << "1.3.2.4";
+        QTest::newRow("padded four") << "1.3.2.4   "
+                                     << "1.3"
+                                     << "1.3.2";
         // Positions after the first dot count in the trimmed remainders, so a space after a dot
         // shortens the result by one character.
-        QTest::newRow("space after a dot") << "1. 3.2.4.1" << "1." << "1. 3.2.";
-        QTest::newRow("empty") << "" << "" << "";
+        QTest::newRow("space after a dot") << "1. 3.2.4.1"
+                                           << "1."
+                                           << "1. 3.2.";
+        QTest::newRow("empty") << ""
+                               << ""
+                               << "";
     }
     void unitAndLessonKeys()
     {

@@ -5,7 +5,8 @@
 
 namespace tallyboard {
 
-QList<int> parseTabStops(const QString& text) {
+QList<int> parseTabStops(const QString& text)
+{
     QList<int> stops;
     if (trimSpaces(text).isEmpty())
         return stops;
@@ -25,7 +26,8 @@ QList<int> parseTabStops(const QString& text) {
 }
 
 QList<int> tabbedTextColumns(const QStringList& pieces, const QFontMetrics& metrics, int start, int origin,
-                             const QList<int>& stops) {
+                             const QList<int>& stops)
+{
     const int defaultInterval = qMax(1, 8 * metrics.averageCharWidth());
     auto nextStop = [&](int x) {
         for (int stop : stops)

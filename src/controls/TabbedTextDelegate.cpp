@@ -10,7 +10,8 @@ namespace tallyboard {
 
 namespace {
 
-QStyle* styleOf(const QStyleOptionViewItem& option) {
+QStyle* styleOf(const QStyleOptionViewItem& option)
+{
     return option.widget ? option.widget->style() : QApplication::style();
 }
 
@@ -18,10 +19,13 @@ QStyle* styleOf(const QStyleOptionViewItem& option) {
 
 TabbedTextDelegate::TabbedTextDelegate(TreeControl& tree)
     : QStyledItemDelegate(&tree)
-    , m_tree(tree) {}
+    , m_tree(tree)
+{
+}
 
 QList<QRect> TabbedTextDelegate::columnRects(const QStyleOptionViewItem& option,
-                                             const QModelIndex& index) const {
+                                             const QModelIndex& index) const
+{
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
     const QStringList pieces = item.text.split(u'\t');
@@ -39,7 +43,8 @@ QList<QRect> TabbedTextDelegate::columnRects(const QStyleOptionViewItem& option,
 }
 
 void TabbedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
-                               const QModelIndex& index) const {
+                               const QModelIndex& index) const
+{
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
     const QStringList pieces = item.text.split(u'\t');

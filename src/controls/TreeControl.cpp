@@ -17,11 +17,13 @@ namespace {
 
 constexpr int Column = 0;
 
-TreeControl* treeOf(const QTreeWidgetItem* item) {
+TreeControl* treeOf(const QTreeWidgetItem* item)
+{
     return static_cast<TreeControl*>(item->treeWidget());
 }
 
-[[noreturn]] void throwInvalidKey(const QString& what, const QString& key) {
+[[noreturn]] void throwInvalidKey(const QString& what, const QString& key)
+{
     throw AutomationError(AutomationError::InvalidArgument, what.arg(key));
 }
 
@@ -29,55 +31,66 @@ TreeControl* treeOf(const QTreeWidgetItem* item) {
 
 // --- TreeNode ---
 
-QString TreeNode::Key() const {
+QString TreeNode::Key() const
+{
     return m_item->data(Column, Qt::UserRole).toString();
 }
 
-QString TreeNode::Text() const {
+QString TreeNode::Text() const
+{
     return m_item->text(Column);
 }
 
-qint32 TreeNode::ForeColor() const {
+qint32 TreeNode::ForeColor() const
+{
     const QVariant brush = m_item->data(Column, Qt::ForegroundRole);
     if (brush.isValid())
         return colorValue(brush.value<QBrush>().color());
     return colorValue(treeOf(m_item)->palette().color(QPalette::Text));
 }
 
-void TreeNode::setForeColor(qint32 color) {
+void TreeNode::setForeColor(qint32 color)
+{
     m_item->setData(Column, Qt::ForegroundRole, QBrush(colorFromValue(color)));
 }
 
-qint32 TreeNode::BackColor() const {
+qint32 TreeNode::BackColor() const
+{
     const QVariant brush = m_item->data(Column, Qt::BackgroundRole);
     return brush.isValid() ? colorValue(brush.value<QBrush>().color()) : NoColor;
 }
 
-void TreeNode::setBackColor(qint32 color) {
+void TreeNode::setBackColor(qint32 color)
+{
     m_item->setData(Column, Qt::BackgroundRole,
                     color == NoColor ? QVariant() : QVariant(QBrush(colorFromValue(color))));
 }
 
-QFont TreeNode::font() const {
+QFont TreeNode::font() const
+{
     const QVariant own = m_item->data(Column, Qt::FontRole);
     return own.isValid() ? own.value<QFont>() : treeOf(m_item)->font();
 }
 
-bool TreeNode::FontBold() const {
+bool TreeNode::FontBold() const
+{
     return font().bold();
 }
 
-void TreeNode::setFontBold(bool bold) {
+void TreeNode::setFontBold(bool bold)
+{
     QFont changed = font();
     changed.setBold(bold);
     m_item->setData(Column, Qt::FontRole, changed);
 }
 
-qint16 TreeNode::FontSize() const {
+qint16 TreeNode::FontSize() const
+{
     return qint16(qRound(font().pointSizeF()));
 }
 
-void TreeNode::setFontSize(qint16 points) {
+void TreeNode::setFontSize(qint16 points)
+{
     if (points <= 0)
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("A font size of %1 points is not possible").arg(points));
@@ -86,35 +99,42 @@ void TreeNode::setFontSize(qint16 points) {
     m_item->setData(Column, Qt::FontRole, changed);
 }
 
-bool TreeNode::Expanded() const {
+bool TreeNode::Expanded() const
+{
     return m_item->isExpanded();
 }
 
-void TreeNode::setExpanded(bool expanded) {
+void TreeNode::setExpanded(bool expanded)
+{
     m_item->setExpanded(expanded);
 }
 
-bool TreeNode::Selected() const {
+bool TreeNode::Selected() const
+{
     return m_item->isSelected();
 }
 
-void TreeNode::setSelected(bool selected) {
+void TreeNode::setSelected(bool selected)
+{
     m_item->setSelected(selected);
 }
 
 // --- TreeNodes ---
 
-void TreeNodes::Clear() {
+void TreeNodes::Clear()
+{
     m_byKey.clear();
     m_tree.clear();
 }
 
-void TreeNodes::requireNewKey(const QString& Key) const {
+void TreeNodes::requireNewKey(const QString& Key) const
+{
     if (!Key.isEmpty() && m_byKey.contains(Key))
         throwInvalidKey(QStringLiteral("A node with the key \"%1\" exists already"), Key);
 }
 
-TreeNode TreeNodes::added(QTreeWidgetItem* item, const QString& Key, const QString& Text) {
+TreeNode TreeNodes::added(QTreeWidgetItem* item, const QString& Key, const QString& Text)
+{
     item->setText(Column, Text);
     item->setData(Column, Qt::UserRole, Key);
     if (!Key.isEmpty())
@@ -122,12 +142,14 @@ TreeNode TreeNodes::added(QTreeWidgetItem* item, const QString& Key, const QStri
     return TreeNode(item);
 }
 
-TreeNode TreeNodes::Add(const QString& Key, const QString& Text) {
+TreeNode TreeNodes::Add(const QString& Key, const QString& Text)
+{
     requireNewKey(Key);
     return added(new QTreeWidgetItem(&m_tree), Key, Text); // owned by the tree
 }
 
-TreeNode TreeNodes::Add(const QString& Relative, int Relationship, const QString& Key, const QString& Text) {
+TreeNode TreeNodes::Add(const QString& Relative, int Relationship, const QString& Key, const QString& Text)
+{
     if (Relationship != tvwChild)
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("Relationship %1 is not supported").arg(Relationship));
@@ -138,14 +160,16 @@ TreeNode TreeNodes::Add(const QString& Relative, int Relationship, const QString
     return added(new QTreeWidgetItem(parent), Key, Text); // owned by its parent node
 }
 
-TreeNode TreeNodes::Item(const QString& Key) const {
+TreeNode TreeNodes::Item(const QString& Key) const
+{
     QTreeWidgetItem* item = m_byKey.value(Key);
     if (!item)
         throwInvalidKey(QStringLiteral("No node has the key \"%1\""), Key);
     return TreeNode(item);
 }
 
-int TreeNodes::Count() const {
+int TreeNodes::Count() const
+{
     int count = 0;
     for (QTreeWidgetItemIterator it(&m_tree); *it; ++it)
         ++count;
@@ -155,7 +179,8 @@ int TreeNodes::Count() const {
 // --- TreeControl ---
 
 TreeControl::TreeControl(QWidget* parent)
-    : QTreeWidget(parent) {
+    : QTreeWidget(parent)
+{
     setColumnCount(1);
     setHeaderHidden(true);
     setItemsExpandable(false);
@@ -171,22 +196,26 @@ TreeControl::TreeControl(QWidget* parent)
 
 TreeControl::~TreeControl() = default;
 
-void TreeControl::setTabStops(const QString& text) {
+void TreeControl::setTabStops(const QString& text)
+{
     m_tabStops = parseTabStops(text);
     m_tabStopsText = text;
     viewport()->update();
 }
 
-void TreeControl::setPicture(const QPixmap& picture) {
+void TreeControl::setPicture(const QPixmap& picture)
+{
     m_picture = picture;
     viewport()->update();
 }
 
-TreeNode TreeControl::HitTest(qint32 x, qint32 y) const {
+TreeNode TreeControl::HitTest(qint32 x, qint32 y) const
+{
     return TreeNode(itemAt(QPoint(x, y)));
 }
 
-QList<QRect> TreeControl::textColumns(const TreeNode& node) const {
+QList<QRect> TreeControl::textColumns(const TreeNode& node) const
+{
     const QModelIndex index = indexFromItem(node.item(), Column);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
@@ -194,15 +223,18 @@ QList<QRect> TreeControl::textColumns(const TreeNode& node) const {
     return static_cast<const TabbedTextDelegate*>(itemDelegate())->columnRects(option, index);
 }
 
-WId TreeControl::hWnd() {
+WId TreeControl::hWnd()
+{
     return hwndOf(this);
 }
 
-int TreeControl::tabOrigin() const {
+int TreeControl::tabOrigin() const
+{
     return header()->sectionViewportPosition(Column);
 }
 
-void TreeControl::pressed(QMouseEvent* event) {
+void TreeControl::pressed(QMouseEvent* event)
+{
     const QPoint at = event->position().toPoint();
     emit MouseDown(mouseButtonCode(event->button()), shiftState(event->modifiers()),
                    float(event->position().x()), float(event->position().y()));
@@ -213,28 +245,33 @@ void TreeControl::pressed(QMouseEvent* event) {
         emit NodeClick(node);
 }
 
-void TreeControl::mousePressEvent(QMouseEvent* event) {
+void TreeControl::mousePressEvent(QMouseEvent* event)
+{
     pressed(event);
 }
 
 // A second press in quick succession is a press like any other.
-void TreeControl::mouseDoubleClickEvent(QMouseEvent* event) {
+void TreeControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
     pressed(event);
 }
 
-void TreeControl::mouseReleaseEvent(QMouseEvent* event) {
+void TreeControl::mouseReleaseEvent(QMouseEvent* event)
+{
     QTreeWidget::mouseReleaseEvent(event);
     emit MouseUp(mouseButtonCode(event->button()), shiftState(event->modifiers()),
                  float(event->position().x()), float(event->position().y()));
 }
 
-void TreeControl::mouseMoveEvent(QMouseEvent* event) {
+void TreeControl::mouseMoveEvent(QMouseEvent* event)
+{
     emit MouseMove(mouseButtonCode(event->buttons()), shiftState(event->modifiers()),
                    float(event->position().x()), float(event->position().y()));
     QTreeWidget::mouseMoveEvent(event);
 }
 
-void TreeControl::keyPressEvent(QKeyEvent* event) {
+void TreeControl::keyPressEvent(QKeyEvent* event)
+{
     qint16 keyCode = virtualKeyCode(*event);
     qint16 shift = shiftState(event->modifiers());
     emit KeyDown(keyCode, shift);
@@ -245,13 +282,15 @@ void TreeControl::keyPressEvent(QKeyEvent* event) {
     QTreeWidget::keyPressEvent(event);
 }
 
-void TreeControl::focusOutEvent(QFocusEvent* event) {
+void TreeControl::focusOutEvent(QFocusEvent* event)
+{
     QTreeWidget::focusOutEvent(event);
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit LostFocus();
 }
 
-void TreeControl::paintEvent(QPaintEvent* event) {
+void TreeControl::paintEvent(QPaintEvent* event)
+{
     if (!m_picture.isNull()) {
         QPainter painter(viewport());
         painter.drawPixmap(0, 0, m_picture);
@@ -260,7 +299,8 @@ void TreeControl::paintEvent(QPaintEvent* event) {
 }
 
 // The picture stays where it is while the nodes scroll, so the scrolled pixels are drawn anew.
-void TreeControl::scrollContentsBy(int dx, int dy) {
+void TreeControl::scrollContentsBy(int dx, int dy)
+{
     QTreeWidget::scrollContentsBy(dx, dy);
     if (!m_picture.isNull())
         viewport()->update();

@@ -21,7 +21,9 @@ class TreeNode {
 public:
     TreeNode() = default;
     explicit TreeNode(QTreeWidgetItem* item)
-        : m_item(item) {}
+        : m_item(item)
+    {
+    }
 
     explicit operator bool() const { return m_item != nullptr; }
     QTreeWidgetItem* item() const { return m_item; }
@@ -73,7 +75,9 @@ public:
 private:
     friend class TreeControl;
     explicit TreeNodes(TreeControl& tree)
-        : m_tree(tree) {}
+        : m_tree(tree)
+    {
+    }
     TreeNode added(QTreeWidgetItem* item, const QString& Key, const QString& Text);
     void requireNewKey(const QString& Key) const;
 

@@ -38,10 +38,11 @@ QVariant convertedTo(const QVariant& value, QMetaType type, const char* name)
         return value;
     QVariant converted = value;
     if (value.metaType() != type && !converted.convert(type))
-        throw AutomationError(AutomationError::TypeMismatch,
-                              QStringLiteral("A %1 cannot be given to %2 (%3)")
-                                  .arg(QLatin1String(value.metaType().name() ? value.metaType().name() : "empty value"),
-                                       QLatin1String(name), QLatin1String(type.name())));
+        throw AutomationError(
+            AutomationError::TypeMismatch,
+            QStringLiteral("A %1 cannot be given to %2 (%3)")
+                .arg(QLatin1String(value.metaType().name() ? value.metaType().name() : "empty value"),
+                     QLatin1String(name), QLatin1String(type.name())));
     return converted;
 }
 
@@ -102,9 +103,9 @@ QVariant callMember(QObject* object, const char* name, const QVariantList& argum
         result = QVariant(method.returnMetaType());
         returnArgument = QGenericReturnArgument(method.returnMetaType().name(), result.data());
     }
-    const bool invoked = method.invoke(object, Qt::DirectConnection, returnArgument, generic[0], generic[1],
-                                       generic[2], generic[3], generic[4], generic[5], generic[6], generic[7],
-                                       generic[8], generic[9]);
+    const bool invoked =
+        method.invoke(object, Qt::DirectConnection, returnArgument, generic[0], generic[1], generic[2],
+                      generic[3], generic[4], generic[5], generic[6], generic[7], generic[8], generic[9]);
     if (!invoked)
         throw AutomationError(AutomationError::MemberNotSupported,
                               QStringLiteral("The call of %1 failed").arg(QLatin1String(name)));

@@ -23,6 +23,21 @@ void requireRegularFile(const QString& path)
                           QStringLiteral("Invalid picture: %1 (%2)").arg(path, why));
 }
 
+// Qt's bitmap reader makes up the rows a cut-off bitmap lacks instead of failing; the bitmap file
+// header gives the length the file must have.
+void requireWholeBitmap(const QString& path)
+{
+    constexpr qint64 SignatureAndSize = 6;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray header = file.read(SignatureAndSize);
+    if (header.size() < SignatureAndSize || !header.startsWith("BM"))
+        return;
+    if (qFromLittleEndian<quint32>(header.constData() + 2) > quint64(file.size()))
+        throwInvalidPicture(path, QStringLiteral("the bitmap is cut short"));
+}
+
 QImage readImage(const QString& path, const QByteArray& format)
 {
     QImageReader reader(path, format);
@@ -46,7 +61,9 @@ QPoint cursorHotSpot(const QString& path)
     const QByteArray header = file.read(DirectorySize + EntrySize);
     if (header.size() < DirectorySize + EntrySize)
         throwInvalidPicture(path, QStringLiteral("the file is too short for a cursor"));
-    const auto word = [&](qsizetype offset) { return qFromLittleEndian<quint16>(header.constData() + offset); };
+    const auto word = [&](qsizetype offset) {
+        return qFromLittleEndian<quint16>(header.constData() + offset);
+    };
     if (word(0) != 0 || word(2) != 2 || word(4) == 0)
         throwInvalidPicture(path, QStringLiteral("not a cursor file"));
     return QPoint(word(DirectorySize + 4), word(DirectorySize + 6));
@@ -57,7 +74,9 @@ QPoint cursorHotSpot(const QString& path)
 QPixmap LoadPicture(const QString& path)
 {
     requireRegularFile(path);
-    return QPixmap::fromImage(readImage(path, {}));
+    const QImage image = readImage(path, {});
+    requireWholeBitmap(path);
+    return QPixmap::fromImage(image);
 }
 
 QCursor LoadCursor(const QString& path)

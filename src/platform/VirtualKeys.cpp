@@ -8,7 +8,8 @@ namespace {
 
 constexpr qint16 NoVirtualKey = 255;
 
-const QHash<int, qint16>& namedKeys() {
+const QHash<int, qint16>& namedKeys()
+{
     static const QHash<int, qint16> keys{
         {Qt::Key_Backspace, 0x08}, {Qt::Key_Tab, 0x09},          {Qt::Key_Backtab, 0x09},
         {Qt::Key_Clear, 0x0C},     {Qt::Key_Return, 0x0D},       {Qt::Key_Enter, 0x0D},
@@ -30,7 +31,8 @@ const QHash<int, qint16>& namedKeys() {
 
 } // namespace
 
-qint16 virtualKeyCode(const QKeyEvent& event) {
+qint16 virtualKeyCode(const QKeyEvent& event)
+{
     const int key = event.key();
     if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9))
         return qint16(key); // Qt and Windows agree on letters and digits
@@ -39,12 +41,14 @@ qint16 virtualKeyCode(const QKeyEvent& event) {
     return namedKeys().value(key, NoVirtualKey);
 }
 
-qint16 shiftState(Qt::KeyboardModifiers modifiers) {
+qint16 shiftState(Qt::KeyboardModifiers modifiers)
+{
     return qint16((modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
                   (modifiers & Qt::AltModifier ? 4 : 0));
 }
 
-qint16 mouseButtonCode(Qt::MouseButtons buttons) {
+qint16 mouseButtonCode(Qt::MouseButtons buttons)
+{
     return qint16((buttons & Qt::LeftButton ? 1 : 0) | (buttons & Qt::RightButton ? 2 : 0) |
                   (buttons & Qt::MiddleButton ? 4 : 0));
 }

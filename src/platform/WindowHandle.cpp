@@ -33,7 +33,16 @@ WId hwndOf(QWidget* widget)
         return known.value<WId>();
 
     HandleRegistry& handles = registry();
-    const WId hwnd = widget->isWindow() ? widget->winId() : handles.nextMadeUp++;
+    WId hwnd = 0;
+    if (widget->isWindow()) {
+        // winId() of a window not yet created also marks it native for good: re-parented as a child
+        // later, it would stay native and make its new ancestors native too.
+        const bool wasNative = widget->testAttribute(Qt::WA_NativeWindow);
+        hwnd = widget->winId();
+        widget->setAttribute(Qt::WA_NativeWindow, wasNative);
+    } else {
+        hwnd = handles.nextMadeUp++;
+    }
     widget->setProperty(HandleProperty, QVariant::fromValue(hwnd));
     handles.windows.insert(hwnd, widget);
     QObject::connect(widget, &QObject::destroyed, [hwnd] { registry().windows.remove(hwnd); });

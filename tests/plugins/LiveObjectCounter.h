@@ -5,7 +5,8 @@
 // Counts the objects a test factory made that are still alive, for CanUnloadNow.
 class LiveObjectCounter {
 public:
-    QObject* track(QObject* object) {
+    QObject* track(QObject* object)
+    {
         ++m_alive;
         QObject::connect(object, &QObject::destroyed, [this] { --m_alive; });
         return object;

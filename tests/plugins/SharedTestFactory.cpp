@@ -14,7 +14,8 @@ class TestRequester : public QObject, public IInfoRequest2, public IPathInfo, pu
     Q_INTERFACES(IInfoRequest2 IPathInfo IInfoRequest3)
 
 public:
-    QString GetToolPath(const QString& ToolName, const QString& SubFolder) override {
+    QString GetToolPath(const QString& ToolName, const QString& SubFolder) override
+    {
         if (ToolName != QLatin1String("Known"))
             throw AutomationError(AutomationError::InvalidArgument,
                                   QStringLiteral("unknown tool ") + ToolName);
@@ -29,7 +30,8 @@ class SharedTestFactory : public QObject, public IClassFactory {
     Q_INTERFACES(IClassFactory)
 
 public:
-    QObject* CreateInstance(const QString& ProgID) override {
+    QObject* CreateInstance(const QString& ProgID) override
+    {
         QObject* object = nullptr; // owned by the caller
         if (ProgID == QLatin1String("Tests.CRequester"))
             object = new TestRequester;

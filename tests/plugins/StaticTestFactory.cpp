@@ -10,7 +10,8 @@ class StaticTestFactory : public QObject, public IClassFactory {
     Q_INTERFACES(IClassFactory)
 
 public:
-    QObject* CreateInstance(const QString& ProgID) override {
+    QObject* CreateInstance(const QString& ProgID) override
+    {
         if (ProgID != QLatin1String("Tests.CStaticThing") && ProgID != QLatin1String("Tests.CEverywhere"))
             return nullptr;
         auto* object = new QObject; // owned by the caller

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QAbstractButton>
+#include <QPixmap>
+#include <QString>
+
+// The window's exit button ("roseExit"): one push button that draws the part of the window's
+// background picture lying behind it, then its caption centred in the control's font, so it
+// looks painted on the window. The pointer over it gives a lighter look with a 1-pixel frame,
+// a press a darker one. It reports the pointer entering and leaving (also while disabled, so
+// the window can explain why nothing happens) and each click, always with its name and index
+// "1". It never takes keyboard focus from the window's other controls.
+//
+// The window sets it up once: Move, ImageFolder, SetBackdrop, AddButton, SetButtonMenu,
+// ApplyButtons, ShowButton. Nothing is drawn or reported before ApplyButtons. Bad arguments
+// and calls out of order fail with AutomationError 5, positions out of range with 6.
+namespace tallyboard {
+
+class ImageButton : public QAbstractButton {
+    Q_OBJECT
+    // Kept for the window to read back; the button draws only the picture SetBackdrop gives it.
+    Q_PROPERTY(QString ImageFolder READ ImageFolder WRITE setImageFolder)
+
+public:
+    // SetBackdrop's modes.
+    static constexpr qint16 NoBackdrop = 0; // transparent: the parent shows through
+    static constexpr qint16 BackdropBehind = 1;
+
+    explicit ImageButton(QWidget* parent = nullptr);
+    ~ImageButton() override;
+
+    // Places the control in its parent's pixels, rounding each value halves to even.
+    void Move(float Left, float Top, float Width, float Height);
+
+    QString ImageFolder() const { return m_imageFolder; }
+    void setImageFolder(const QString& folder) { m_imageFolder = folder; }
+
+    // Picture is taken to be Width x Height pixels (scaled once if it is not) and the button to
+    // sit at (Left, Top) on it.
+    void SetBackdrop(const QPixmap& Picture, qint16 Width, qint16 Height, qint16 Left, qint16 Top,
+                     qint16 Mode);
+
+    // The control holds one button; this names it.
+    void AddButton(const QString& Name);
+
+    // StateText is "command,caption,third,fourth": the window's command number for the button
+    // (a number, rounded halves to even; read back by CommandNumber), the caption drawn on the
+    // button (so it holds no comma), and two fields the button keeps in StateText for the window
+    // without acting on them or checking them.
+    void SetButtonMenu(const QString& MenuName, const QString& StateText);
+
+    void ApplyButtons();
+    void ShowButton(const QString& Name);
+
+    QString ButtonName() const { return m_name; }
+    QString Caption() const { return m_caption; }
+    qint32 CommandNumber() const { return m_commandNumber; }
+    QString MenuName() const { return m_menuName; }
+    QString StateText() const { return m_stateText; }
+
+signals:
+    void ButtonGotFocus(const QString& buttonName, const QString& ButtonIndex);
+    void ButtonLostFocus(const QString& buttonName, const QString& ButtonIndex);
+    void ButtonPress(const QString& buttonName, const QString& ButtonIndex);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    void setPointerOver(bool over);
+    void requireButton(const char* call) const;
+
+    QString m_imageFolder;
+    QPixmap m_backdrop; // already Width x Height; null for NoBackdrop
+    QPoint m_backdropOffset;
+    QString m_name;
+    QString m_caption;
+    qint32 m_commandNumber = 0;
+    QString m_menuName;
+    QString m_stateText;
+    bool m_applied = false;
+    bool m_pointerOver = false;
+};
+
+} // namespace tallyboard
