@@ -1,0 +1,293 @@
+#include "CourseFile.h"
+
+#include "AutomationError.h"
+#include "platform/Conversions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonParseError>
+#include <QJsonValue>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <optional>
+
+namespace tallyboard::host {
+
+namespace {
+
+const std::array<QLatin1String, 8> ItemMembers = {
+    QLatin1String("IndexKey"),     QLatin1String("ToolId"),   QLatin1String("Title"),
+    QLatin1String("ItemType"),     QLatin1String("TotalSeconds"), QLatin1String("LastDate"),
+    QLatin1String("Entered"),      QLatin1String("TotalMinutes"),
+};
+
+QString describe(const QJsonValue& value)
+{
+    switch (value.type()) {
+    case QJsonValue::Null:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Double:
+        return QString::number(value.toDouble(), 'g', 17);
+    case QJsonValue::String: {
+        QString text = value.toString();
+        if (text.size() > 40)
+            text = text.left(40) + QStringLiteral("...");
+        return QStringLiteral("\"%1\"").arg(text);
+    }
+    case QJsonValue::Array:
+        return QStringLiteral("an array");
+    case QJsonValue::Object:
+        return QStringLiteral("an object");
+    case QJsonValue::Undefined:
+        break;
+    }
+    return QStringLiteral("nothing");
+}
+
+// Where a fault is, for the description: the file, and the item once reading one.
+class Place {
+public:
+    explicit Place(const QString& file)
+        : m_file(file)
+    {
+    }
+
+    void enterItem(int position, const QString& toolId)
+    {
+        m_position = position;
+        m_toolId = toolId;
+    }
+
+    [[noreturn]] void fail(qint32 number, const QString& what) const
+    {
+        QString where = m_file;
+        if (m_position > 0) {
+            where += QStringLiteral(", item %1").arg(m_position);
+            if (!m_toolId.isEmpty())
+                where += QStringLiteral(" (ToolId \"%1\")").arg(m_toolId);
+        }
+        throw AutomationError(number, where + QStringLiteral(": ") + what);
+    }
+
+    [[noreturn]] void wrongType(QLatin1String member, const QString& expected, const QJsonValue& value) const
+    {
+        fail(AutomationError::TypeMismatch,
+             QStringLiteral("member \"%1\" must be %2, not %3").arg(member, expected, describe(value)));
+    }
+
+private:
+    QString m_file;
+    int m_position = 0;
+    QString m_toolId;
+};
+
+void refuseUnknownMembers(const Place& place, const QJsonObject& object, auto known)
+{
+    for (auto it = object.begin(); it != object.end(); ++it)
+        if (std::find(known.begin(), known.end(), it.key()) == known.end())
+            place.fail(AutomationError::InvalidArgument, QStringLiteral("unknown member \"%1\"").arg(it.key()));
+}
+
+QJsonValue required(const Place& place, const QJsonObject& object, QLatin1String member)
+{
+    const QJsonValue value = object.value(member);
+    if (value.isUndefined())
+        place.fail(AutomationError::InvalidArgument, QStringLiteral("member \"%1\" is missing").arg(member));
+    return value;
+}
+
+QString textOf(const Place& place, const QJsonValue& value, QLatin1String member)
+{
+    if (!value.isString())
+        place.wrongType(member, QStringLiteral("text"), value);
+    return value.toString();
+}
+
+qint32 integerOf(const Place& place, const QJsonValue& value, QLatin1String member)
+{
+    if (!value.isDouble() || std::trunc(value.toDouble()) != value.toDouble())
+        place.wrongType(member, QStringLiteral("a whole number"), value);
+    try {
+        return toInt32(value.toDouble());
+    } catch (const AutomationError&) {
+        place.wrongType(member, QStringLiteral("a whole number from -2147483648 to 2147483647"), value);
+    }
+}
+
+double numberOf(const Place& place, const QJsonValue& value, QLatin1String member)
+{
+    if (!value.isDouble())
+        place.wrongType(member, QStringLiteral("a number"), value);
+    return value.toDouble();
+}
+
+bool flagOf(const Place& place, const QJsonValue& value, QLatin1String member)
+{
+    if (!value.isBool())
+        place.wrongType(member, QStringLiteral("true or false"), value);
+    return value.toBool();
+}
+
+QDateTime dateTimeOf(const Place& place, const QJsonValue& value, QLatin1String member)
+{
+    const QString text = textOf(place, value, member);
+    // Qt's ISO reading also takes a bare date; a LastDate is a moment.
+    const QDateTime moment = text.contains(QLatin1Char('T')) ? QDateTime::fromString(text, Qt::ISODate) : QDateTime();
+    if (!moment.isValid())
+        place.wrongType(member, QStringLiteral("an ISO 8601 date and time"), value);
+    return moment.timeSpec() == Qt::LocalTime ? moment : moment.toLocalTime();
+}
+
+std::optional<int> componentOf(const QString& component)
+{
+    if (component.isEmpty() || component.size() > 3)
+        return std::nullopt;
+    for (const QChar c : component)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return std::nullopt;
+    const int value = component.toInt();
+    if (value > 255)
+        return std::nullopt;
+    return value;
+}
+
+// The unit number (second component) in bits 16 to 23, the item number (last component) below.
+qint32 indexKeyFromToolId(const Place& place, const QString& toolId)
+{
+    const QStringList components = toolId.split(QLatin1Char('.'));
+    const std::optional<int> unit = components.size() >= 2 ? componentOf(components.at(1)) : std::nullopt;
+    const std::optional<int> item = components.size() >= 2 ? componentOf(components.constLast()) : std::nullopt;
+    if (!unit || !item)
+        place.fail(AutomationError::InvalidArgument,
+                   QStringLiteral("member \"IndexKey\" is missing, and ToolId \"%1\" gives none: its second and "
+                                  "last components must be whole numbers from 0 to 255")
+                       .arg(toolId));
+    return *unit * 65536 + *item;
+}
+
+std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object)
+{
+    refuseUnknownMembers(place, object, ItemMembers);
+    auto item = std::make_unique<MenuItem>();
+
+    const QLatin1String toolIdMember("ToolId");
+    item->setToolId(textOf(place, required(place, object, toolIdMember), toolIdMember));
+    if (item->ToolId().isEmpty())
+        place.fail(AutomationError::InvalidArgument, QStringLiteral("member \"ToolId\" is empty"));
+
+    const QLatin1String itemType("ItemType");
+    item->setItemType(integerOf(place, required(place, object, itemType), itemType));
+
+    const QLatin1String title("Title");
+    item->setTitle(textOf(place, required(place, object, title), title));
+
+    const QLatin1String indexKey("IndexKey");
+    if (const QJsonValue value = object.value(indexKey); !value.isUndefined())
+        item->setIndexKey(integerOf(place, value, indexKey));
+    else
+        item->setIndexKey(indexKeyFromToolId(place, item->ToolId()));
+
+    const QLatin1String totalSeconds("TotalSeconds");
+    if (const QJsonValue value = object.value(totalSeconds); !value.isUndefined()) {
+        const double seconds = numberOf(place, value, totalSeconds);
+        if (seconds < 0)
+            place.fail(AutomationError::InvalidArgument,
+                       QStringLiteral("member \"TotalSeconds\" must not be negative, not %1").arg(describe(value)));
+        item->setTotalSeconds(seconds);
+    }
+
+    const QLatin1String lastDate("LastDate");
+    if (const QJsonValue value = object.value(lastDate); !value.isUndefined())
+        item->setLastDate(dateTimeOf(place, value, lastDate));
+
+    const QLatin1String entered("Entered");
+    if (const QJsonValue value = object.value(entered); !value.isUndefined())
+        item->setEntered(flagOf(place, value, entered));
+
+    const QLatin1String totalMinutes("TotalMinutes");
+    if (const QJsonValue value = object.value(totalMinutes); !value.isUndefined()) {
+        item->setTotalMinutes(integerOf(place, value, totalMinutes));
+    } else {
+        try {
+            item->setTotalMinutes(toInt32(std::trunc(item->TotalSeconds() / 60)));
+        } catch (const AutomationError&) {
+            place.fail(AutomationError::InvalidArgument,
+                       QStringLiteral("member \"TotalSeconds\" is too large: its whole minutes pass 2147483647"));
+        }
+    }
+    return item;
+}
+
+} // namespace
+
+Course readCourse(const QByteArray& json, const QString& nameForMessages)
+{
+    Place place(nameForMessages);
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        place.fail(AutomationError::InvalidArgument, QStringLiteral("not valid JSON (%1 at offset %2)")
+                                                         .arg(parseError.errorString())
+                                                         .arg(parseError.offset));
+    if (!document.isObject())
+        place.fail(AutomationError::TypeMismatch,
+                   QStringLiteral("the course must be a JSON object, not %1")
+                       .arg(document.isArray() ? QStringLiteral("an array") : QStringLiteral("a single value")));
+    const QJsonObject root = document.object();
+    const QLatin1String titleMember("title");
+    const QLatin1String itemsMember("items");
+    refuseUnknownMembers(place, root, std::array{titleMember, itemsMember});
+
+    Course course;
+    course.title = textOf(place, required(place, root, titleMember), titleMember);
+    const QJsonValue items = required(place, root, itemsMember);
+    if (!items.isArray())
+        place.wrongType(itemsMember, QStringLiteral("an array"), items);
+
+    course.items = std::make_unique<MenuCollection>();
+    QHash<QString, int> positionOfToolId;
+    int position = 0;
+    for (const QJsonValue value : items.toArray()) {
+        ++position;
+        const QJsonValue toolId = value.toObject().value(QLatin1String("ToolId"));
+        place.enterItem(position, toolId.toString());
+        if (!value.isObject())
+            place.fail(AutomationError::TypeMismatch,
+                       QStringLiteral("an item must be a JSON object, not %1").arg(describe(value)));
+        std::unique_ptr<MenuItem> item = readItem(place, value.toObject());
+        if (const auto first = positionOfToolId.constFind(item->ToolId()); first != positionOfToolId.constEnd())
+            place.fail(AutomationError::InvalidArgument,
+                       QStringLiteral("member \"ToolId\" repeats that of item %1").arg(*first));
+        positionOfToolId.insert(item->ToolId(), position);
+        course.items->add(std::move(item));
+    }
+    return course;
+}
+
+Course readCourseFile(const QString& path)
+{
+    if (path.isEmpty())
+        throw AutomationError(AutomationError::BadFileName, QStringLiteral("A course file needs a name"));
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw AutomationError(AutomationError::FileNotFound, QStringLiteral("%1: no such course file").arg(path));
+    if (info.isDir())
+        throw AutomationError(AutomationError::FileNotFound,
+                              QStringLiteral("%1: a folder, not a course file").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AutomationError(AutomationError::FileNotFound,
+                              QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString()));
+    return readCourse(file.readAll(), path);
+}
+
+} // namespace tallyboard::host

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "MenuData.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace tallyboard::host {
+
+// A course as the host reads it from its course file: its title and its menu items in course order.
+struct Course {
+    QString title;
+    std::unique_ptr<MenuCollection> items;
+};
+
+// Reads a course file (the format is in README.md, "Course files"). A course is read whole or not
+// at all: every fault throws AutomationError, whose description names the file, the item (position
+// and ToolId) and the member. Numbers: 52 for an empty path, 53 for a file that cannot be read,
+// 13 for a value of the wrong type, 5 for anything else the course gets wrong.
+Course readCourseFile(const QString& path);
+// The same for the file's bytes; nameForMessages stands for the file in descriptions.
+Course readCourse(const QByteArray& json, const QString& nameForMessages);
+
+} // namespace tallyboard::host

@@ -1,0 +1,21 @@
+#include "HostMainWindow.h"
+
+#include <QMenuBar>
+#include <QStatusBar>
+
+namespace tallyboard::host {
+
+HostMainWindow::HostMainWindow(QWidget* parent)
+    : QMainWindow(parent)
+    , m_mdiArea(new QMdiArea(this))
+{
+    setWindowTitle(QStringLiteral("Tallyboard host"));
+    setCentralWidget(m_mdiArea);
+    // Made now, so that they are part of the window before the executable fills them.
+    menuBar();
+    statusBar();
+}
+
+HostMainWindow::~HostMainWindow() = default;
+
+} // namespace tallyboard::host

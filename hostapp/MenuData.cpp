@@ -1,0 +1,65 @@
+#include "MenuData.h"
+
+#include "AutomationError.h"
+
+namespace tallyboard::host {
+
+MenuItem::MenuItem(QObject* parent)
+    : QObject(parent)
+{
+}
+
+MenuItem::~MenuItem() = default;
+
+MenuCollection::MenuCollection(QObject* parent)
+    : QObject(parent)
+{
+}
+
+MenuCollection::~MenuCollection() = default;
+
+int MenuCollection::Count() const
+{
+    return int(m_items.size());
+}
+
+QObject* MenuCollection::Item(int Position) const
+{
+    return itemAt(Position);
+}
+
+QObject* MenuCollection::Item(const QString& Key) const
+{
+    if (MenuItem* item = find(Key))
+        return item;
+    throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("No menu item has the key \"%1\"").arg(Key));
+}
+
+void MenuCollection::add(std::unique_ptr<MenuItem> item)
+{
+    if (!item)
+        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("No menu item to add"));
+    if (find(item->ToolId()))
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("The menu already holds an item with the key \"%1\"").arg(item->ToolId()));
+    m_items.push_back(std::move(item));
+}
+
+MenuItem* MenuCollection::itemAt(int Position) const
+{
+    if (Position < 1 || Position > Count())
+        throw AutomationError(AutomationError::SubscriptOutOfRange,
+                              QStringLiteral("Menu position %1 is not from 1 to %2").arg(Position).arg(Count()));
+    return m_items[std::size_t(Position - 1)].get();
+}
+
+// Linear: a course has a few hundred items, and a ToolId may be changed after the item is added.
+MenuItem* MenuCollection::find(const QString& Key) const
+{
+    for (const auto& item : m_items)
+        if (item->ToolId() == Key)
+            return item.get();
+    return nullptr;
+}
+
+} // namespace tallyboard::host

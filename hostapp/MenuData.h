@@ -1,0 +1,85 @@
+#pragma once
+
+#include "ICollection.h"
+
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+namespace tallyboard::host {
+
+// One item of the course menu (a unit, a lesson or a tool) with the learner's progress on it,
+// reached by tools through its member names.
+class MenuItem : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int IndexKey READ IndexKey WRITE setIndexKey)
+    Q_PROPERTY(QString ToolId READ ToolId WRITE setToolId)
+    Q_PROPERTY(QString Title READ Title WRITE setTitle)
+    Q_PROPERTY(int ItemType READ ItemType WRITE setItemType)
+    Q_PROPERTY(double TotalSeconds READ TotalSeconds WRITE setTotalSeconds)
+    Q_PROPERTY(QDateTime LastDate READ LastDate WRITE setLastDate)
+    Q_PROPERTY(bool Entered READ Entered WRITE setEntered)
+    Q_PROPERTY(int TotalMinutes READ TotalMinutes WRITE setTotalMinutes)
+
+public:
+    explicit MenuItem(QObject* parent = nullptr);
+    ~MenuItem() override;
+
+    int IndexKey() const { return m_indexKey; }
+    void setIndexKey(int value) { m_indexKey = value; }
+    QString ToolId() const { return m_toolId; }
+    void setToolId(const QString& value) { m_toolId = value; }
+    QString Title() const { return m_title; }
+    void setTitle(const QString& value) { m_title = value; }
+    int ItemType() const { return m_itemType; }
+    void setItemType(int value) { m_itemType = value; }
+    double TotalSeconds() const { return m_totalSeconds; }
+    void setTotalSeconds(double value) { m_totalSeconds = value; }
+    // Invalid: never studied.
+    QDateTime LastDate() const { return m_lastDate; }
+    void setLastDate(const QDateTime& value) { m_lastDate = value; }
+    bool Entered() const { return m_entered; }
+    void setEntered(bool value) { m_entered = value; }
+    int TotalMinutes() const { return m_totalMinutes; }
+    void setTotalMinutes(int value) { m_totalMinutes = value; }
+
+    Q_INVOKABLE bool Completed(short MinSeconds) const { return m_totalSeconds >= MinSeconds; }
+
+private:
+    int m_indexKey = 0;
+    QString m_toolId;
+    QString m_title;
+    int m_itemType = 0;
+    double m_totalSeconds = 0;
+    QDateTime m_lastDate;
+    bool m_entered = false;
+    int m_totalMinutes = 0;
+};
+
+// The course menu in course order, keyed by ToolId. It owns its items.
+class MenuCollection : public QObject, public ICollection {
+    Q_OBJECT
+    Q_INTERFACES(ICollection)
+
+public:
+    explicit MenuCollection(QObject* parent = nullptr);
+    ~MenuCollection() override;
+
+    int Count() const override;
+    QObject* Item(int Position) const override;
+    // The item whose ToolId is Key, letter case included.
+    QObject* Item(const QString& Key) const override;
+
+    // Appends; throws AutomationError 424 for no item, 5 for a ToolId already in the collection.
+    void add(std::unique_ptr<MenuItem> item);
+    MenuItem* itemAt(int Position) const;
+    MenuItem* find(const QString& Key) const;
+
+private:
+    std::vector<std::unique_ptr<MenuItem>> m_items;
+};
+
+} // namespace tallyboard::host

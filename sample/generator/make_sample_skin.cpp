@@ -1,0 +1,301 @@
+// Draws the sample skin's pictures, so that no picture in the project comes from elsewhere.
+// Usage: tallyboard-make-sample-skin <output folder>
+#include "platform/CursorFile.h"
+
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRandomGenerator>
+#include <QTextStream>
+
+#include <cmath>
+
+namespace tallyboard {
+
+namespace {
+
+// The window's layout, which tallyboard.cfg repeats.
+constexpr QSize WindowSize(640, 480);
+constexpr QRect UnitTree(20, 90, 200, 350);
+constexpr QRect LessonTree(240, 90, 380, 350);
+constexpr QRect ExitPlace(271, 455, 96, 18);
+constexpr int HeaderHeight = 58;
+constexpr int CardTop = 64;
+constexpr int StripBottom = 88;
+constexpr int CardPadding = 8;
+
+// Where the pointer's index finger ends; the generated cursor's hot spot.
+constexpr QPoint FingerTip(12, 1);
+
+const QColor Teal(33, 78, 86);
+const QColor TealLight(49, 104, 110);
+const QColor Amber(214, 160, 72);
+const QColor PaperTop(247, 243, 233);
+const QColor PaperBottom(236, 229, 213);
+const QColor CardFill(252, 250, 245);
+const QColor CardBorder(196, 184, 160);
+const QColor StripFill(226, 236, 233);
+const QColor StripLine(182, 200, 196);
+
+// A fixed seed: the build makes the same pictures every time.
+QRandomGenerator& grain()
+{
+    static QRandomGenerator generator(20240611);
+    return generator;
+}
+
+// Paper grain: every pixel a little lighter or darker, so flat fills do not look printed.
+void addGrain(QImage& image, int strength)
+{
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int d = grain().bounded(-strength, strength + 1);
+            const QRgb p = line[x];
+            line[x] = qRgb(qBound(0, qRed(p) + d, 255), qBound(0, qGreen(p) + d, 255),
+                           qBound(0, qBlue(p) + d, 255));
+        }
+    }
+}
+
+// Short faint strokes, like the fibres of laid paper.
+void addFibres(QPainter& painter, const QRect& area, int count, int alpha)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < count; ++i) {
+        const QPointF from(area.left() + grain().bounded(area.width()), area.top() + grain().bounded(area.height()));
+        const double angle = grain().generateDouble() * 2 * M_PI;
+        const double length = 4 + grain().generateDouble() * 10;
+        const bool dark = grain().bounded(2) == 0;
+        painter.setPen(QPen(dark ? QColor(120, 100, 70, alpha) : QColor(255, 255, 255, alpha * 2), 0.8));
+        painter.drawLine(from, from + QPointF(std::cos(angle) * length, std::sin(angle) * length));
+    }
+    painter.restore();
+}
+
+// Tally marks: groups of four strokes crossed by a fifth, slightly uneven as if drawn by hand.
+void drawTallies(QPainter& painter, QPointF origin, int groups, double height, const QPen& pen)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(pen);
+    const double step = height * 0.28;
+    for (int g = 0; g < groups; ++g) {
+        const QPointF base = origin + QPointF(g * (step * 5.2), 0);
+        for (int i = 0; i < 4; ++i) {
+            const double wobble = (grain().generateDouble() - 0.5) * height * 0.08;
+            painter.drawLine(base + QPointF(i * step + wobble, 0), base + QPointF(i * step - wobble, height));
+        }
+        painter.drawLine(base + QPointF(-step * 0.5, height * 0.78), base + QPointF(step * 3.5, height * 0.18));
+    }
+    painter.restore();
+}
+
+// A soft shadow under a rounded card: a few widening outlines of falling opacity.
+void drawShadow(QPainter& painter, const QRectF& card, double radius)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (int i = 4; i >= 1; --i) {
+        painter.setBrush(QColor(70, 55, 30, 9 + (4 - i) * 4));
+        painter.drawRoundedRect(card.adjusted(-i + 1, -i + 2, i + 1, i + 2), radius + i, radius + i);
+    }
+    painter.restore();
+}
+
+// A framed panel: the card, its heading strip (where labels sit) and a hairline round the tree.
+void drawCard(QPainter& painter, const QRect& tree)
+{
+    const QRectF card(tree.left() - CardPadding + 0.5, CardTop + 0.5, tree.width() + 2 * CardPadding - 1,
+                      tree.bottom() + 1 + CardPadding - CardTop - 1);
+    constexpr double Radius = 6;
+    drawShadow(painter, card, Radius);
+
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(CardBorder, 1));
+    painter.setBrush(CardFill);
+    painter.drawRoundedRect(card, Radius, Radius);
+
+    QPainterPath strip;
+    strip.addRoundedRect(card, Radius, Radius);
+    QPainterPath above;
+    above.addRect(QRectF(card.left(), card.top(), card.width(), StripBottom - card.top()));
+    painter.setPen(Qt::NoPen);
+    QLinearGradient stripShade(0, CardTop, 0, StripBottom);
+    stripShade.setColorAt(0, StripFill.lighter(104));
+    stripShade.setColorAt(1, StripFill);
+    painter.setBrush(stripShade);
+    painter.drawPath(strip.intersected(above));
+    painter.setPen(QPen(CardBorder, 1));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(card, Radius, Radius);
+    painter.restore();
+
+    painter.setPen(StripLine);
+    painter.drawLine(QPointF(card.left() + 1, StripBottom + 0.5), QPointF(card.right() - 1, StripBottom + 0.5));
+    painter.setPen(QColor(214, 204, 184));
+    painter.drawRect(tree.adjusted(-1, -1, 0, 0));
+}
+
+QImage background()
+{
+    QImage image(WindowSize, QImage::Format_RGB32);
+    QPainter painter(&image);
+
+    QLinearGradient paper(0, 0, 0, WindowSize.height());
+    paper.setColorAt(0, PaperTop);
+    paper.setColorAt(1, PaperBottom);
+    painter.fillRect(image.rect(), paper);
+    QRadialGradient vignette(QPointF(320, 260), 460);
+    vignette.setColorAt(0.6, QColor(90, 70, 40, 0));
+    vignette.setColorAt(1, QColor(90, 70, 40, 34));
+    painter.fillRect(image.rect(), vignette);
+    addFibres(painter, image.rect(), 900, 10);
+
+    const QRect header(0, 0, WindowSize.width(), HeaderHeight);
+    QLinearGradient band(0, 0, 0, HeaderHeight);
+    band.setColorAt(0, TealLight);
+    band.setColorAt(1, Teal);
+    painter.fillRect(header, band);
+    // A quiet light at the band's left, behind the title.
+    QRadialGradient glow(QPointF(90, 10), 260);
+    glow.setColorAt(0, QColor(255, 255, 255, 26));
+    glow.setColorAt(1, QColor(255, 255, 255, 0));
+    painter.fillRect(header, glow);
+    drawTallies(painter, QPointF(446, 14), 4, 30, QPen(QColor(255, 255, 255, 34), 2.6, Qt::SolidLine, Qt::RoundCap));
+    painter.fillRect(QRect(0, HeaderHeight, WindowSize.width(), 2), Amber);
+    painter.fillRect(QRect(0, HeaderHeight + 2, WindowSize.width(), 1), Amber.darker(135));
+
+    drawCard(painter, UnitTree);
+    drawCard(painter, LessonTree);
+
+    // Hairlines either side of the exit button's place, which itself stays plain paper.
+    const int ruleY = ExitPlace.center().y();
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fade(40, 0, WindowSize.width() - 40, 0);
+    fade.setColorAt(0, QColor(190, 170, 130, 0));
+    fade.setColorAt(0.35, QColor(190, 170, 130, 200));
+    fade.setColorAt(0.65, QColor(190, 170, 130, 200));
+    fade.setColorAt(1, QColor(190, 170, 130, 0));
+    painter.setPen(QPen(QBrush(fade), 1));
+    painter.drawLine(QPointF(40, ruleY + 0.5), QPointF(ExitPlace.left() - 14, ruleY + 0.5));
+    painter.drawLine(QPointF(ExitPlace.right() + 14, ruleY + 0.5), QPointF(WindowSize.width() - 40, ruleY + 0.5));
+    painter.setBrush(Amber);
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(ExitPlace.left() - 9, ruleY + 0.5), 1.6, 1.6);
+    painter.drawEllipse(QPointF(ExitPlace.right() + 10, ruleY + 0.5), 1.6, 1.6);
+    painter.end();
+
+    addGrain(image, 2);
+    return image;
+}
+
+// A tree's picture: lighter paper than the window's, with a faint tally in a corner.
+QImage panel(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient shade(0, 0, size.width() * 0.3, size.height());
+    shade.setColorAt(0, QColor(253, 252, 248));
+    shade.setColorAt(1, QColor(248, 245, 237));
+    painter.fillRect(image.rect(), shade);
+    addFibres(painter, image.rect(), size.width() * size.height() / 250, 7);
+    drawTallies(painter, QPointF(size.width() - 78, size.height() - 46), 2, 30,
+                QPen(QColor(226, 218, 200), 2.4, Qt::SolidLine, Qt::RoundCap));
+    painter.end();
+    addGrain(image, 1);
+    return image;
+}
+
+// A pointing hand, index finger up, white with a dark outline; everything else transparent.
+QImage fingerPointer()
+{
+    QImage image(32, 32, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+
+    const double tipX = FingerTip.x() + 0.5;
+    QPainterPath hand;
+    hand.setFillRule(Qt::WindingFill);
+    hand.addRoundedRect(QRectF(tipX - 3, FingerTip.y() + 0.5, 6, 19), 3, 3);
+    hand.addRoundedRect(QRectF(tipX + 3, 10, 5.5, 12), 2.75, 2.75);
+    hand.addRoundedRect(QRectF(tipX + 8.5, 11.5, 5.5, 11), 2.75, 2.75);
+    hand.addRoundedRect(QRectF(tipX + 14, 13.5, 5, 10), 2.5, 2.5);
+    hand.addRoundedRect(QRectF(tipX - 3, 15, 22, 11), 4, 4);
+    hand.addRoundedRect(QRectF(tipX - 1, 22, 16, 8.5), 3, 3);
+    QPainterPath thumb;
+    thumb.addRoundedRect(QRectF(-3, -2.6, 12, 5.2), 2.6, 2.6);
+    QTransform thumbPlace;
+    thumbPlace.translate(tipX - 3.5, 21);
+    thumbPlace.rotate(-140);
+    hand.addPath(thumbPlace.map(thumb));
+    hand = hand.simplified();
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(QColor(20, 20, 20), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::white);
+    painter.drawPath(hand);
+    // Where the fingers meet, so the fist reads as fingers.
+    painter.setPen(QPen(QColor(20, 20, 20), 1.0, Qt::SolidLine, Qt::RoundCap));
+    for (const double x : {tipX + 3, tipX + 8.5, tipX + 14})
+        painter.drawLine(QPointF(x, 17), QPointF(x, 20));
+    painter.end();
+    return image;
+}
+
+bool saveBitmap(const QImage& image, const QString& path)
+{
+    if (image.save(path, "BMP"))
+        return true;
+    QTextStream(stderr) << "cannot write " << path << '\n';
+    return false;
+}
+
+bool saveCursor(const QImage& image, QPoint hotSpot, const QString& path)
+{
+    QFile file(path);
+    const QByteArray bytes = cursorFileBytes(image, hotSpot);
+    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size())
+        return true;
+    QTextStream(stderr) << "cannot write " << path << ": " << file.errorString() << '\n';
+    return false;
+}
+
+} // namespace
+
+} // namespace tallyboard
+
+int main(int argc, char* argv[])
+{
+    // It runs during the build, where there is no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    const QStringList arguments = QGuiApplication::arguments();
+    if (arguments.size() != 2) {
+        QTextStream(stderr) << "usage: tallyboard-make-sample-skin <output folder>\n";
+        return 2;
+    }
+    const QDir folder(arguments.at(1));
+    if (!QDir().mkpath(folder.path())) {
+        QTextStream(stderr) << "cannot make " << folder.path() << '\n';
+        return 1;
+    }
+
+    using namespace tallyboard;
+    const QImage back = background();
+    const bool written = saveBitmap(back, folder.filePath(QStringLiteral("1.L.tallyboardbk.bmp")))
+                         && saveBitmap(back, folder.filePath(QStringLiteral("tallyboard_back.bmp")))
+                         && saveBitmap(panel(UnitTree.size()), folder.filePath(QStringLiteral("unit_panel.bmp")))
+                         && saveBitmap(panel(LessonTree.size()), folder.filePath(QStringLiteral("lesson_panel.bmp")))
+                         && saveCursor(fingerPointer(), FingerTip, folder.filePath(QStringLiteral("Finger16.cur")));
+    return written ? 0 : 1;
+}

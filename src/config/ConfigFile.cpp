@@ -1,0 +1,147 @@
+#include "ConfigFile.h"
+
+#include "AutomationError.h"
+#include "platform/ColorValue.h"
+#include "platform/Conversions.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tallyboard {
+
+void CleanConfigLine(QString& line)
+{
+    line.replace(u'\t', u' ');
+    line = trimSpaces(line);
+}
+
+void SettingsTable::set(const QString& name, const QString& text)
+{
+    const QString key = name.toCaseFolded();
+    const auto found = m_index.constFind(key);
+    if (found != m_index.constEnd()) {
+        m_entries[*found] = Entry{name, text};
+        return;
+    }
+    m_index.insert(key, qsizetype(m_entries.size()));
+    m_entries.push_back(Entry{name, text});
+}
+
+const SettingsTable::Entry* SettingsTable::find(const QString& name) const
+{
+    const auto found = m_index.constFind(name.toCaseFolded());
+    return found == m_index.constEnd() ? nullptr : &m_entries[*found];
+}
+
+bool SettingsTable::contains(const QString& name) const
+{
+    return find(name) != nullptr;
+}
+
+QStringList SettingsTable::names() const
+{
+    QStringList names;
+    names.reserve(qsizetype(m_entries.size()));
+    for (const Entry& entry : m_entries)
+        names.append(entry.name);
+    return names;
+}
+
+QString SettingsTable::text(const QString& name) const
+{
+    if (const Entry* entry = find(name))
+        return entry->text;
+    throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("The setting %1 is missing").arg(name));
+}
+
+qint16 SettingsTable::integer(const QString& name) const
+{
+    return toInt16(text(name));
+}
+
+bool SettingsTable::flag(const QString& name) const
+{
+    return toFlag(text(name));
+}
+
+qint32 SettingsTable::colour(const QString& name) const
+{
+    return ParseRGB(text(name));
+}
+
+void readSettings(TextFile& file, SettingsTable& table)
+{
+    bool inSection = false;
+    while (const std::optional<QString> read = file.readLine()) {
+        QString line = *read;
+        CleanConfigLine(line);
+        if (line.isEmpty() || line.startsWith(u'#'))
+            continue;
+        if (line.compare(QLatin1String("[CONFIG]"), Qt::CaseInsensitive) == 0) {
+            inSection = true;
+            continue;
+        }
+        // The rules that follow are read elsewhere; nothing after them is a setting.
+        if (line.compare(QLatin1String("[RULES]"), Qt::CaseInsensitive) == 0)
+            return;
+        if (!inSection)
+            continue;
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals < 0)
+            continue;
+        const QString name = trimSpaces(line.left(equals));
+        if (name.isEmpty())
+            continue;
+        table.set(name, trimSpaces(line.mid(equals + 1)));
+    }
+}
+
+namespace {
+
+[[noreturn]] void throwNotAColour(const QString& text)
+{
+    throw AutomationError(AutomationError::InvalidArgument,
+                          QStringLiteral("\"%1\" is not a colour of the form RGB(red, green, blue)").arg(text));
+}
+
+} // namespace
+
+qint32 ParseRGB(const QString& text)
+{
+    // The four characters of "RGB(" and the closing one are dropped unseen: skins have always been
+    // read that way, whatever those characters are.
+    if (text.size() < 5)
+        throwNotAColour(text);
+    QString list = text.mid(4, text.size() - 5);
+    std::array<int, 3> components = {0, 0, 0};
+    for (std::size_t i = 0;; ++i) {
+        if (list.isEmpty())
+            throwNotAColour(text);
+        // A fourth component is refused before its number is read.
+        if (i == components.size())
+            throwNotAColour(text);
+        const qsizetype comma = list.indexOf(u',');
+        if (comma < 0) {
+            components[i] = leadingNumber(trimSpaces(list));
+            break;
+        }
+        components[i] = leadingNumber(trimSpaces(list.left(comma)));
+        list = list.mid(comma + 1);
+    }
+    // Out-of-range components are clamped, not refused: a negative one counts as 0, one above 255
+    // as 255.
+    for (int& component : components)
+        component = std::clamp(component, 0, 255);
+    return rgbValue(components[0], components[1], components[2]);
+}
+
+QString fileInFolder(const QString& folder, const QString& name)
+{
+    if (name.isEmpty() || name.startsWith(u'/'))
+        return {};
+    if (name.split(u'/').contains(QLatin1String("..")))
+        return {};
+    return folder + name;
+}
+
+} // namespace tallyboard

@@ -1,0 +1,158 @@
+#include "TextFile.h"
+
+#include "AutomationError.h"
+
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <array>
+
+namespace tallyboard {
+
+namespace {
+
+constexpr qint64 ChunkSize = 64 * 1024;
+
+// 0x80-0x9F; the five bytes Windows-1252 leaves undefined keep their own code point, as Windows'
+// own conversion does.
+constexpr std::array<char16_t, 32> Windows1252High = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+};
+
+QString decodeWindows1252(QByteArrayView bytes)
+{
+    QString text(bytes.size(), Qt::Uninitialized);
+    QChar* out = text.data();
+    for (const char byte : bytes) {
+        const auto code = static_cast<unsigned char>(byte);
+        *out++ = (code >= 0x80 && code <= 0x9F) ? QChar(Windows1252High[code - 0x80]) : QChar(code);
+    }
+    return text;
+}
+
+QString decodeLine(QByteArrayView bytes)
+{
+    // A fresh decoder per line: its error state is sticky.
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringConverter::Flag::Stateless);
+    QString text = utf8.decode(bytes);
+    if (!utf8.hasError())
+        return text;
+    return decodeWindows1252(bytes);
+}
+
+} // namespace
+
+TextFile::~TextFile()
+{
+    close();
+}
+
+bool TextFile::open(const QString& path)
+{
+    close();
+    m_errorString.clear();
+    if (path.isEmpty()) {
+        m_errorString = QStringLiteral("No file name given");
+        return false;
+    }
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        m_errorString = QStringLiteral("%1 is a folder").arg(path);
+        return false;
+    }
+    if (!info.exists()) {
+        m_errorString = QStringLiteral("File not found: %1").arg(path);
+        return false;
+    }
+    if (!info.isFile()) {
+        m_errorString = QStringLiteral("%1 is not a regular file").arg(path);
+        return false;
+    }
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly)) {
+        m_errorString = QStringLiteral("%1 could not be opened: %2").arg(path, m_file.errorString());
+        return false;
+    }
+    return true;
+}
+
+void TextFile::close()
+{
+    m_file.close();
+    m_buffer.clear();
+    m_position = 0;
+    m_skipLineFeed = false;
+    m_atEnd = false;
+}
+
+bool TextFile::readChunk()
+{
+    if (m_atEnd)
+        return false;
+    // Drop what earlier lines used before growing the buffer.
+    if (m_position > 0) {
+        m_buffer.remove(0, m_position);
+        m_position = 0;
+    }
+    const qsizetype oldSize = m_buffer.size();
+    m_buffer.resize(oldSize + ChunkSize);
+    const qint64 read = m_file.read(m_buffer.data() + oldSize, ChunkSize);
+    if (read < 0) {
+        m_buffer.resize(oldSize);
+        throw AutomationError(AutomationError::InputPastEndOfFile,
+                              QStringLiteral("Reading %1 failed: %2").arg(m_file.fileName(), m_file.errorString()));
+    }
+    m_buffer.resize(oldSize + read);
+    if (read == 0)
+        m_atEnd = true;
+    return read > 0;
+}
+
+std::optional<QString> TextFile::readLine()
+{
+    if (!m_file.isOpen())
+        return std::nullopt;
+    if (m_skipLineFeed) {
+        if (m_position == m_buffer.size())
+            readChunk();
+        if (m_position < m_buffer.size() && m_buffer.at(m_position) == '\n')
+            ++m_position;
+        m_skipLineFeed = false;
+    }
+    // Offsets from m_position, which readChunk may move; scanned stays valid across chunks so that a
+    // long line is searched once.
+    qsizetype scanned = 0;
+    for (;;) {
+        const char* begin = m_buffer.constData() + m_position;
+        const qsizetype available = m_buffer.size() - m_position;
+        for (qsizetype i = scanned; i < available; ++i) {
+            const char byte = begin[i];
+            if (byte != '\n' && byte != '\r')
+                continue;
+            QString line = decodeLine(QByteArrayView(begin, i));
+            m_position += i + 1;
+            if (byte == '\r') {
+                if (m_position < m_buffer.size()) {
+                    if (m_buffer.at(m_position) == '\n')
+                        ++m_position;
+                } else {
+                    m_skipLineFeed = true;
+                }
+            }
+            return line;
+        }
+        scanned = available;
+        if (!readChunk())
+            break;
+    }
+    if (m_position == m_buffer.size())
+        return std::nullopt;
+    // The last line, without a line end.
+    QString line = decodeLine(QByteArrayView(m_buffer.constData() + m_position, m_buffer.size() - m_position));
+    m_position = m_buffer.size();
+    return line;
+}
+
+} // namespace tallyboard

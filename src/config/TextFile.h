@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <optional>
+
+// Sequential reading of a text file's lines, a chunk at a time, so that a file of any size (and a
+// line of any length) can be read. CR LF, a lone CR and a lone LF all end a line. A line is UTF-8
+// when its bytes are valid UTF-8, Windows-1252 otherwise: hand-written skins come in either.
+namespace tallyboard {
+
+class TextFile {
+public:
+    TextFile() = default;
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    // Only a regular file opens; otherwise false, with errorString() naming the path.
+    bool open(const QString& path);
+    void close();
+    bool isOpen() const { return m_file.isOpen(); }
+    QString errorString() const { return m_errorString; }
+
+    // The next line without its line end; nullopt at the end of the file (or when none is open).
+    // A read error of the device throws AutomationError 62.
+    std::optional<QString> readLine();
+
+private:
+    // Appends the next chunk to the buffer; false at the end of the file.
+    bool readChunk();
+
+    QFile m_file;
+    QString m_errorString;
+    QByteArray m_buffer;
+    qsizetype m_position = 0;
+    // The last line ended with a CR that was the last byte read so far: an LF next belongs to it.
+    bool m_skipLineFeed = false;
+    bool m_atEnd = false;
+};
+
+} // namespace tallyboard

@@ -1,0 +1,274 @@
+#include "CTallyboard.h"
+
+#include "AutomationError.h"
+#include "CreateObject.h"
+#include "platform/Conversions.h"
+#include "platform/User32.h"
+#include "window/frmTallyboard.h"
+
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+namespace tallyboard {
+
+namespace {
+
+enum InitType : qint32 { MdiChild = 0, Owned = 1, Modeless = 2, Modal = 3, HostChild = 4 };
+
+const QString ToolName = QStringLiteral("Tallyboard");
+
+// The folder holding the library this code was linked into (the plug-in, or a program).
+QString ownFolder()
+{
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&ownFolder), &info) == 0 || !info.dli_fname)
+        return {};
+    return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
+}
+
+// The learner's name is the folder that holds the progress file: the text between the last two
+// separators, leaving the last character out of the search.
+QString learnerNameFromPath(const QString& path)
+{
+    qsizetype endSeparator = 0;
+    qsizetype startSeparator = 0;
+    for (qsizetype position = path.size() - 1; position >= 1; --position) {
+        if (path.at(position - 1) != u'/')
+            continue;
+        if (endSeparator == 0) {
+            endSeparator = position;
+        } else {
+            startSeparator = position;
+            break;
+        }
+    }
+    if (endSeparator == 0)
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("The path \"%1\" names no folder of a learner").arg(path));
+    return path.mid(startSeparator, endSeparator - startSeparator - 1);
+}
+
+} // namespace
+
+CTallyboard::CTallyboard()
+    : m_MyForm(new frmTallyboard) // owned: deleted in the destructor unless the host's window took it
+{
+    connect(m_MyForm, &frmTallyboard::UserClose, this, &CTallyboard::m_MyForm_UserClose);
+}
+
+CTallyboard::~CTallyboard()
+{
+    delete m_MyForm.data();
+    m_Mgr = nullptr;
+    m_PathInfo = nullptr;
+    m_InfoRequest2 = nullptr;
+    m_InfoRequest3 = nullptr;
+    m_InfoRequestor.reset();
+}
+
+IToolManager* CTallyboard::manager() const
+{
+    auto* mgr = qobject_cast<IToolManager*>(m_Mgr.data());
+    if (!mgr)
+        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The tool has no manager"));
+    return mgr;
+}
+
+frmTallyboard& CTallyboard::form() const
+{
+    if (!m_MyForm)
+        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The tool's window is gone"));
+    return *m_MyForm;
+}
+
+bool CTallyboard::trap(qint32 code, const QString& text)
+{
+    // A failed start must not leave the host unusable.
+    if (m_DisabledHostWindow) {
+        EnableWindow(m_ParentHwnd, true);
+        m_DisabledHostWindow = false;
+    }
+    manager()->ReportError(m_ResID, code, text);
+    return false;
+}
+
+void CTallyboard::attachWindow()
+{
+    frmTallyboard& window = form();
+    window.Load();
+    const WId hwnd = window.hWnd();
+    switch (m_InitType) {
+    case MdiChild:
+        SetParent(hwnd, FindWindowEx(m_ParentHwnd, 0, QStringLiteral("MDIClient"), QString()));
+        SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) | WS_CHILD);
+        SetWindowLong(hwnd, GWL_EXSTYLE, (GetWindowLong(hwnd, GWL_EXSTYLE) & ~WS_EX_APPWINDOW) | WS_EX_MDICHILD);
+        break;
+    case HostChild:
+        SetParent(hwnd, m_ParentHwnd);
+        SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) | WS_CHILD);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CTallyboard::Init(QObject* Mgr, const QString& ResID, bool UseMainAppResources, qint32 InitType,
+                       WId ParentHwnd)
+{
+    if (ParentHwnd != 0) {
+        m_ParentHwnd = ParentHwnd;
+        EnableWindow(ParentHwnd, false);
+        m_DisabledHostWindow = true;
+    }
+    if (!qobject_cast<IToolManager*>(Mgr)) {
+        if (ParentHwnd != 0)
+            EnableWindow(ParentHwnd, true);
+        m_DisabledHostWindow = false;
+        throw AutomationError(AutomationError::TypeMismatch, QStringLiteral("Mgr is not a tool manager"));
+    }
+    m_Mgr = Mgr;
+    m_ResID = ResID;
+    m_InitType = InitType;
+    form().setMyID(ResID);
+
+    try {
+        attachWindow();
+    } catch (const std::exception&) {
+        return trap(3, QString());
+    }
+
+    try {
+        m_InfoRequestor = CreateObject(QStringLiteral("InfoRequest.CInfoRequestor"));
+        m_InfoRequest2 = qobject_cast<IInfoRequest2*>(m_InfoRequestor.get());
+        m_PathInfo = qobject_cast<IPathInfo*>(m_InfoRequestor.get());
+        m_InfoRequest3 = qobject_cast<IInfoRequest3*>(m_InfoRequestor.get());
+        if (!m_InfoRequest2 || !m_PathInfo || !m_InfoRequest3)
+            throw AutomationError(AutomationError::TypeMismatch,
+                                  QStringLiteral("The information requester lacks an interface"));
+
+        if (UseMainAppResources)
+            m_PathInfo->SelectResources(manager()->GetMainResourceName(), QString());
+        else
+            m_PathInfo->SelectResources(QStringLiteral("Resource") + ResID, ownFolder());
+
+        form().setDefaultWidthPixels(640);
+        form().setDefaultHeightPixels(480);
+        const QString configFolder = m_PathInfo->GetToolPath(ToolName, QString());
+        const QString resourceFolder = m_PathInfo->GetToolPath(ToolName, QStringLiteral("Gui"));
+
+        const bool ok = form().Init(configFolder, resourceFolder, m_Mgr);
+        if (!ok) {
+            manager()->RequestClose(ResID);
+            EnableWindow(ParentHwnd, true);
+            m_DisabledHostWindow = false;
+        }
+        return ok;
+    } catch (const std::exception&) {
+        return trap(12, QStringLiteral("Could not create Information Requestor"));
+    }
+}
+
+void CTallyboard::Startup()
+{
+    frmTallyboard& window = form();
+    if (!window.MenuData())
+        return;
+    window.Startup();
+    window.setWindowTitle(ToolName);
+    switch (m_InitType) {
+    case Owned:
+        window.ShowModeless(qobject_cast<QWidget*>(manager()->GetMainForm()));
+        break;
+    case Modal:
+        window.ShowModal();
+        break;
+    default:
+        window.ShowModeless();
+        break;
+    }
+    if (m_ParentHwnd != 0) {
+        EnableWindow(m_ParentHwnd, true);
+        m_DisabledHostWindow = false;
+    }
+}
+
+void CTallyboard::Shutdown()
+{
+    frmTallyboard& window = form();
+    const float top = window.Top();
+    const float left = window.Left();
+    const float width = window.Width();
+    const float height = window.Height();
+    window.HideWindow();
+    window.Unload();
+    manager()->ReportShutdown(m_ResID, left, top, width, height);
+}
+
+void CTallyboard::Message(const QVariant& Msg)
+{
+    if (!Msg.isValid())
+        return;
+    if (Msg.metaType().flags() & QMetaType::PointerToQObject) {
+        form().setMenuData(Msg.value<QObject*>());
+        Startup();
+        return;
+    }
+    if (Msg.metaType().id() == QMetaType::QString) {
+        ProgressDataFileMessage(Msg.toString());
+        return;
+    }
+    if (Msg.metaType().id() == QMetaType::QVariantList) {
+        const QVariantList position = Msg.toList();
+        if (position.size() < 3)
+            throw AutomationError(AutomationError::SubscriptOutOfRange,
+                                  QStringLiteral("A position has its left and top at elements 1 and 2"));
+        frmTallyboard& window = form();
+        window.setLeft(toSingle(position.at(1)));
+        window.setTop(toSingle(position.at(2)));
+    }
+}
+
+void CTallyboard::ProgressDataFileMessage(const QString& path)
+{
+    form().setProgressDataFile(path);
+    if (!path.isEmpty())
+        form().setUserName(learnerNameFromPath(path));
+}
+
+void CTallyboard::Move(float Left, const QVariant& Top, const QVariant& Width, const QVariant& Height)
+{
+    frmTallyboard& window = form();
+    const float top = window.Top();
+    const float width = window.Width();
+    const float height = window.Height();
+    window.Move(Left, Top.isValid() ? toSingle(Top) : top, Width.isValid() ? toSingle(Width) : width,
+                Height.isValid() ? toSingle(Height) : height);
+}
+
+void CTallyboard::Show()
+{
+    form().ShowModeless();
+}
+
+void CTallyboard::Hide()
+{
+    form().HideWindow();
+}
+
+qint32 CTallyboard::DirectConnect(QObject*, const QString&)
+{
+    return -1;
+}
+
+QString CTallyboard::ID() const
+{
+    return m_ResID;
+}
+
+void CTallyboard::m_MyForm_UserClose()
+{
+    manager()->RequestClose(m_ResID);
+}
+
+} // namespace tallyboard

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "IInfoRequest2.h"
+#include "IInfoRequest3.h"
+#include "IPathInfo.h"
+#include "IResTalk.h"
+#include "IToolManager.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <memory>
+
+namespace tallyboard {
+
+class frmTallyboard;
+
+// The tool as the host sees it: created by its identifier "Tallyboard.CTallyboard", driven through
+// IResTalk; it owns the tool's window and passes the window's close requests to the host.
+class CTallyboard : public QObject, public IResTalk {
+    Q_OBJECT
+    Q_INTERFACES(IResTalk)
+
+public:
+    CTallyboard();
+    ~CTallyboard() override;
+
+    bool Init(QObject* Mgr, const QString& ResID, bool UseMainAppResources, qint32 InitType,
+              WId ParentHwnd) override;
+    void Message(const QVariant& Msg) override;
+    void Shutdown() override;
+    void Startup() override;
+    void Show() override;
+    void Hide() override;
+    qint32 DirectConnect(QObject* obj, const QString& ResID) override;
+    void Move(float Left, const QVariant& Top = {}, const QVariant& Width = {}, const QVariant& Height = {}) override;
+    QString ID() const override;
+
+private:
+    void attachWindow();
+    bool trap(qint32 code, const QString& text);
+    void ProgressDataFileMessage(const QString& path);
+    void m_MyForm_UserClose();
+    IToolManager* manager() const;
+    frmTallyboard& form() const;
+
+    WId m_ParentHwnd = 0;
+    QPointer<QObject> m_Mgr; // the host's
+    QString m_ResID;
+    qint32 m_InitType = 0;
+    IInfoRequest3* m_InfoRequest3 = nullptr;
+    IPathInfo* m_PathInfo = nullptr;
+    IInfoRequest2* m_InfoRequest2 = nullptr;
+    std::unique_ptr<QObject> m_InfoRequestor; // the one object behind the three interfaces
+    // Ours, but it may sit in the host's widget tree, which would delete it with the host's window.
+    QPointer<frmTallyboard> m_MyForm;
+    bool m_DisabledHostWindow = false;
+};
+
+} // namespace tallyboard

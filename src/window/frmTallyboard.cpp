@@ -1,0 +1,371 @@
+#include "frmTallyboard.h"
+
+#include "AutomationError.h"
+#include "ICollection.h"
+#include "IToolManager.h"
+#include "platform/ColorValue.h"
+#include "platform/Conversions.h"
+#include "platform/Pictures.h"
+#include "platform/Twips.h"
+#include "platform/User32.h"
+#include "platform/WindowHandle.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QMainWindow>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+
+namespace tallyboard {
+
+namespace {
+
+constexpr int CursorCheckIntervalMs = 250;
+
+QString withoutTrailingSeparator(QString folder)
+{
+    if (folder.endsWith(u'/'))
+        folder.chop(1);
+    return folder;
+}
+
+int pixelsX(double twips)
+{
+    return toInt32(twips / twipsPerPixelX());
+}
+
+int pixelsY(double twips)
+{
+    return toInt32(twips / twipsPerPixelY());
+}
+
+QLabel* makeLabel(QWidget* window, const char* name)
+{
+    auto* label = new QLabel(QStringLiteral("Main Menu"), window); // owned by the window
+    label->setObjectName(QLatin1String(name));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(11.25);
+    font.setBold(true);
+    label->setFont(font);
+    label->setForegroundRole(QPalette::WindowText);
+    label->setBackgroundRole(QPalette::Window);
+    label->resize(pixelsX(1170), pixelsY(270));
+    return label;
+}
+
+TreeControl* makeTree(QWidget* window, const char* name)
+{
+    auto* tree = new TreeControl(window); // owned by the window
+    tree->setObjectName(QLatin1String(name));
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    tree->setFont(font);
+    return tree;
+}
+
+} // namespace
+
+frmTallyboard::frmTallyboard()
+{
+    setObjectName(QStringLiteral("frmTallyboard"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setWindowTitle(QStringLiteral("Main Menu"));
+    createControls();
+}
+
+// Released without being unloaded (the component went away without Shutdown): the window goes
+// with it, and so does the MDI sub-window that framed it.
+frmTallyboard::~frmTallyboard()
+{
+    m_MenuData = nullptr;
+    if (SSUnitTree)
+        SSUnitTree->setPicture(QPixmap());
+    if (SSLessonTree)
+        SSLessonTree->setPicture(QPixmap());
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->deleteLater();
+}
+
+void frmTallyboard::createControls()
+{
+    tmrCursorCheck = new QTimer(this); // owned by the window
+    tmrCursorCheck->setObjectName(QStringLiteral("tmrCursorCheck"));
+    tmrCursorCheck->setInterval(CursorCheckIntervalMs);
+    tmrCursorCheck->start();
+
+    roseExit = new ImageButton(this); // owned by the window
+    roseExit->setObjectName(QStringLiteral("roseExit"));
+    connect(roseExit, &ImageButton::ButtonGotFocus, this, &frmTallyboard::RoseExit_ButtonGotFocus);
+    connect(roseExit, &ImageButton::ButtonLostFocus, this, &frmTallyboard::RoseExit_ButtonLostFocus);
+    connect(roseExit, &ImageButton::ButtonPress, this, &frmTallyboard::RoseExit_ButtonPress);
+
+    SSUnitTree = makeTree(this, "SSUnitTree");
+    SSLessonTree = makeTree(this, "SSLessonTree");
+
+    lblTotal = makeLabel(this, "lblTotal");
+    lblStudyTime = makeLabel(this, "lblStudyTime");
+    lblDate = makeLabel(this, "lblDate");
+    lblCurrentUser = makeLabel(this, "lblCurrentUser");
+    lblUserName = makeLabel(this, "lblUserName");
+    lblTallyboard = makeLabel(this, "lblTallyboard");
+    lblVellin = makeLabel(this, "lblVellin");
+
+    lblMessage = new QLabel(this); // owned by the window
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    QFont messageFont(QStringLiteral("Times New Roman"));
+    messageFont.setPointSizeF(14.25);
+    lblMessage->setFont(messageFont);
+    QPalette messagePalette = lblMessage->palette();
+    messagePalette.setColor(QPalette::WindowText, colorFromValue(rgbValue(130, 44, 5)));
+    lblMessage->setPalette(messagePalette);
+    lblMessage->setWordWrap(true);
+    lblMessage->setGeometry(pixelsX(4425), pixelsY(2925), pixelsX(3180), pixelsY(3540));
+}
+
+IToolManager* frmTallyboard::manager() const
+{
+    auto* mgr = qobject_cast<IToolManager*>(m_Mgr.data());
+    if (!mgr)
+        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The window has no tool manager"));
+    return mgr;
+}
+
+void frmTallyboard::ReportError(qint32 code, const QString& text)
+{
+    manager()->ReportError(m_MyID, code, text);
+}
+
+bool frmTallyboard::Init(const QString& ConfigPath, const QString& ResourcePath, QObject* Mgr)
+{
+    m_Mgr = Mgr;
+    QObject* hostForm = manager()->GetMainForm();
+    auto* hostWindow = qobject_cast<QWidget*>(hostForm);
+    if (hostForm && !hostWindow)
+        throw AutomationError(AutomationError::TypeMismatch, QStringLiteral("The host's main form is not a window"));
+    m_HostForm = hostWindow;
+    return InitializeForm(ConfigPath, ResourcePath);
+}
+
+bool frmTallyboard::InitializeForm(const QString& ConfigPath, const QString& ResourcePath)
+{
+    const QString configFolder = withoutTrailingSeparator(ConfigPath);
+    const QString resourceFolder = withoutTrailingSeparator(ResourcePath);
+    try {
+        m_Picture = LoadPicture(resourceFolder + QStringLiteral("/1.L.tallyboardbk.bmp"));
+        update();
+        m_FingerCursor = LoadCursor(resourceFolder + QStringLiteral("/Finger16.cur"));
+
+        if (!m_HostForm)
+            throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("There is no host window to measure"));
+        // Menus are part of a Windows frame, not of its client area.
+        const auto* mainWindow = qobject_cast<const QMainWindow*>(m_HostForm.data());
+        const int menuHeight = mainWindow && mainWindow->menuWidget() ? mainWindow->menuWidget()->height() : 0;
+        const QRect outer = m_HostForm->frameGeometry();
+        const qint16 border = toInt16((outer.width() - m_HostForm->width()) * twipsPerPixelX() / 2);
+        const qint16 caption =
+            toInt16((outer.height() - (m_HostForm->height() - menuHeight)) * twipsPerPixelY() - 2.0 * border);
+
+        const double cxFull = GetSystemMetrics(SM_CXFULLSCREEN);
+        const double cyFull = GetSystemMetrics(SM_CYFULLSCREEN);
+        setLeft(toSingle((cxFull / 2 - 320) * twipsPerPixelX()));
+        setTop(toSingle((cyFull / 2 - 240) * twipsPerPixelY() + caption));
+        setHeight(toSingle(m_DefaultHeightPixels * twipsPerPixelY()));
+        setWidth(toSingle(m_DefaultWidthPixels * twipsPerPixelX()));
+    } catch (const AutomationError& error) {
+        ReportError(0, error.description());
+        return false;
+    } catch (const std::exception& error) {
+        ReportError(0, QString::fromLocal8Bit(error.what()));
+        return false;
+    }
+    return InitMain(resourceFolder + u'/', configFolder + u'/');
+}
+
+void frmTallyboard::setMenuData(QObject* MenuData)
+{
+    if (MenuData && !qobject_cast<ICollection*>(MenuData))
+        throw AutomationError(AutomationError::TypeMismatch, QStringLiteral("The menu data must be a collection"));
+    m_MenuData = MenuData;
+}
+
+void frmTallyboard::setUserName(const QString& name)
+{
+    lblUserName->setText(name);
+    lblUserName->adjustSize();
+}
+
+void frmTallyboard::Startup()
+{
+    if (m_Started)
+        return;
+    m_Started = true;
+    try {
+        UpdateProgressData(m_ProgressDataFile, m_MenuData);
+    } catch (const AutomationError& error) {
+        ReportError(1, error.description());
+    }
+    try {
+        FillUnitTree(m_MenuData);
+    } catch (const AutomationError& error) {
+        ReportError(1, error.description());
+    }
+}
+
+void frmTallyboard::Load()
+{
+    hwndOf(this);
+    m_Loaded = true;
+}
+
+void frmTallyboard::Unload()
+{
+    m_UnloadingFromCode = true;
+    close();
+    m_UnloadingFromCode = false;
+    HideWindow();
+    if (isWindow() && internalWinId())
+        destroy(true, true);
+    m_Loaded = false;
+}
+
+WId frmTallyboard::hWnd()
+{
+    return hwndOf(this);
+}
+
+void frmTallyboard::ShowModeless(QWidget* owner)
+{
+    if (owner && isWindow() && parentWidget() != owner)
+        setParent(owner, windowFlags()); // a window of its own, kept above its owner
+    if (isWindow())
+        setWindowModality(Qt::NonModal);
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->show();
+    show();
+    m_Loaded = true;
+}
+
+void frmTallyboard::ShowModal()
+{
+    if (isVisible())
+        hide(); // modality changes only while hidden
+    setWindowModality(Qt::ApplicationModal);
+    QPointer<frmTallyboard> window(this);
+    QEventLoop loop;
+    connect(this, &frmTallyboard::hidden, &loop, &QEventLoop::quit);
+    connect(this, &QObject::destroyed, &loop, &QEventLoop::quit);
+    show();
+    m_Loaded = true;
+    loop.exec();
+    if (window)
+        setWindowModality(Qt::NonModal);
+}
+
+void frmTallyboard::HideWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        sub->hide();
+    hide();
+}
+
+// A user's close (close box, window menu, the system's close key, an MDI area closing its
+// windows) is cancelled and becomes a close request; only an unload from code goes through.
+void frmTallyboard::closeEvent(QCloseEvent* event)
+{
+    if (m_UnloadingFromCode) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    try {
+        emit UserClose();
+    } catch (const std::exception&) {
+        // The host's answer failed; a close event has nobody to report it to.
+    }
+}
+
+void frmTallyboard::hideEvent(QHideEvent* event)
+{
+    QWidget::hideEvent(event);
+    emit hidden();
+}
+
+void frmTallyboard::paintEvent(QPaintEvent*)
+{
+    if (m_Picture.isNull())
+        return;
+    QPainter painter(this);
+    painter.drawPixmap(0, 0, m_Picture);
+}
+
+// --- placement, in twips of the outer edges ---
+
+QWidget* frmTallyboard::outerWindow()
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        return sub;
+    return this;
+}
+
+const QWidget* frmTallyboard::outerWindow() const
+{
+    return const_cast<frmTallyboard*>(this)->outerWindow();
+}
+
+float frmTallyboard::Left() const
+{
+    return toSingle(outerWindow()->pos().x() * twipsPerPixelX());
+}
+
+float frmTallyboard::Top() const
+{
+    return toSingle(outerWindow()->pos().y() * twipsPerPixelY());
+}
+
+float frmTallyboard::Width() const
+{
+    const QWidget* outer = outerWindow();
+    return toSingle((outer->isWindow() ? outer->frameGeometry().width() : outer->width()) * twipsPerPixelX());
+}
+
+float frmTallyboard::Height() const
+{
+    const QWidget* outer = outerWindow();
+    return toSingle((outer->isWindow() ? outer->frameGeometry().height() : outer->height()) * twipsPerPixelY());
+}
+
+void frmTallyboard::setLeft(float twips)
+{
+    Move(twips, Top(), Width(), Height());
+}
+
+void frmTallyboard::setTop(float twips)
+{
+    Move(Left(), twips, Width(), Height());
+}
+
+void frmTallyboard::setWidth(float twips)
+{
+    Move(Left(), Top(), twips, Height());
+}
+
+void frmTallyboard::setHeight(float twips)
+{
+    Move(Left(), Top(), Width(), twips);
+}
+
+void frmTallyboard::Move(float left, float top, float width, float height)
+{
+    QWidget* outer = outerWindow();
+    const QSize frame = outer->isWindow() ? outer->frameGeometry().size() - outer->size() : QSize(0, 0);
+    const int widthPx = pixelsX(width) - frame.width();
+    const int heightPx = pixelsY(height) - frame.height();
+    if (widthPx < 0 || heightPx < 0)
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("A window cannot be %1 x %2 twips").arg(width).arg(height));
+    outer->move(pixelsX(left), pixelsY(top));
+    outer->resize(widthPx, heightPx);
+}
+
+} // namespace tallyboard

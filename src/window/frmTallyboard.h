@@ -1,0 +1,173 @@
+#pragma once
+
+#include "config/ConfigFile.h"
+#include "controls/ImageButton.h"
+#include "controls/TreeControl.h"
+
+#include <QCursor>
+#include <QLabel>
+#include <QPixmap>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+class IToolManager;
+
+namespace tallyboard {
+
+// The tool's one window: a skinned 640 x 480 board with the unit tree, the lesson tree, seven
+// configured labels, a message label and the exit button. It is frameless, so its outer edges are
+// its client area and the skin's 640 x 480 pixels show whole. Its Left, Top, Width and Height are
+// twips; its controls are placed in pixels.
+class frmTallyboard : public QWidget {
+    Q_OBJECT
+    // The appearance settings record, for hosts and tests that look at what the skin gave.
+    Q_PROPERTY(qint16 UnitFontSize MEMBER m_UnitFontSize CONSTANT)
+    Q_PROPERTY(bool UnitAttrBold MEMBER m_UnitAttrBold CONSTANT)
+    Q_PROPERTY(qint32 UnitForeRGB MEMBER m_UnitForeRGB CONSTANT)
+    Q_PROPERTY(qint16 LessonFontSize MEMBER m_LessonFontSize CONSTANT)
+    Q_PROPERTY(bool LessonAttrBold MEMBER m_LessonAttrBold CONSTANT)
+    Q_PROPERTY(qint32 LessonForeRGB MEMBER m_LessonForeRGB CONSTANT)
+    Q_PROPERTY(qint16 ToolFontSize MEMBER m_ToolFontSize CONSTANT)
+    Q_PROPERTY(bool ToolAttrBold MEMBER m_ToolAttrBold CONSTANT)
+    Q_PROPERTY(qint32 ToolForeRGB MEMBER m_ToolForeRGB CONSTANT)
+    Q_PROPERTY(qint32 SelectedForeRGB MEMBER m_SelectedForeRGB CONSTANT)
+    Q_PROPERTY(qint32 SelectedBackRGB MEMBER m_SelectedBackRGB CONSTANT)
+    Q_PROPERTY(qint32 EnteredForeRGB MEMBER m_EnteredForeRGB CONSTANT)
+    Q_PROPERTY(qint32 HiLiteForeRGB MEMBER m_HiLiteForeRGB CONSTANT)
+    Q_PROPERTY(qint32 HiLiteBackRGB MEMBER m_HiLiteBackRGB CONSTANT)
+    Q_PROPERTY(qint16 MinSecondsForToolComplete MEMBER m_MinSecondsForToolComplete CONSTANT)
+    Q_PROPERTY(QString ProgressDataFile READ ProgressDataFile CONSTANT)
+
+public:
+    frmTallyboard();
+    ~frmTallyboard() override;
+
+    void setMyID(const QString& strMyID) { m_MyID = strMyID; }
+    void setDefaultWidthPixels(qint16 pixels) { m_DefaultWidthPixels = pixels; }
+    void setDefaultHeightPixels(qint16 pixels) { m_DefaultHeightPixels = pixels; }
+
+    bool Init(const QString& ConfigPath, const QString& ResourcePath, QObject* Mgr);
+    bool InitializeForm(const QString& ConfigPath, const QString& ResourcePath);
+
+    // A collection (ICollection), or null to clear; any other object fails with 13.
+    void setMenuData(QObject* MenuData);
+    QObject* MenuData() const { return m_MenuData; }
+    void setProgressDataFile(const QString& vProgressDataFile) { m_ProgressDataFile = vProgressDataFile; }
+    QString ProgressDataFile() const { return m_ProgressDataFile; }
+    void setUserName(const QString& name);
+
+    void Startup();
+
+    // Loading creates the native window, hidden; unloading from code destroys it and is never
+    // cancelled by the unload check.
+    void Load();
+    void Unload();
+    bool isLoaded() const { return m_Loaded; }
+    WId hWnd();
+
+    // Shows the window (and its MDI sub-window); owner: a window that owns it, modal: runs a
+    // nested event loop until the window is hidden or destroyed.
+    void ShowModeless(QWidget* owner = nullptr);
+    void ShowModal();
+    void HideWindow();
+
+    // The outer edges in twips.
+    float Left() const;
+    float Top() const;
+    float Width() const;
+    float Height() const;
+    void setLeft(float twips);
+    void setTop(float twips);
+    void setWidth(float twips);
+    void setHeight(float twips);
+    void Move(float left, float top, float width, float height);
+
+signals:
+    void UserClose();
+    void hidden();
+
+protected:
+    void closeEvent(QCloseEvent* event) override; // the unload check
+    void hideEvent(QHideEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    // Set-up from the skin (config/).
+    bool InitMain(const QString& BmpPath, const QString& ConfigPath);
+    SettingsTable ReadToolConfig(const QString& path);
+    std::unique_ptr<TextFile> OpenInputFile(const QString& path);
+    QString ReadTextFile(const QString& path);
+    void applyLabelSettings(const SettingsTable& settings, QLabel* label);
+    void applyTreePlacement(const SettingsTable& settings, TreeControl* tree);
+
+    // Progress data and trees (model/).
+    bool UpdateProgressData(const QString& filename, QObject* Menu);
+    void FillUnitTree(QObject* MenuData);
+
+    // The exit button (window/ExitButton.cpp).
+    void RoseExit_ButtonGotFocus(const QString& buttonName, const QString& ButtonIndex);
+    void RoseExit_ButtonLostFocus(const QString& buttonName, const QString& ButtonIndex);
+    void RoseExit_ButtonPress(const QString& buttonName, const QString& ButtonIndex);
+
+    void ReportError(qint32 code, const QString& text);
+    IToolManager* manager() const;
+    QWidget* outerWindow();
+    const QWidget* outerWindow() const;
+    void createControls();
+
+    // Members the host-facing class reaches.
+    QPointer<QObject> m_Mgr;
+    QString m_MyID;
+    QPointer<QWidget> m_HostForm;
+    bool m_Started = false;
+    qint16 m_DefaultWidthPixels = 0;
+    qint16 m_DefaultHeightPixels = 0;
+    QPointer<QObject> m_MenuData;
+    QString m_ProgressDataFile;
+    bool m_Loaded = false;
+    bool m_UnloadingFromCode = false;
+    QPixmap m_Picture; // the window's background
+
+    // The appearance settings record, written once by InitMain.
+    qint16 m_UnitFontSize = 0;
+    bool m_UnitAttrBold = false;
+    qint32 m_UnitForeRGB = 0;
+    qint16 m_LessonFontSize = 0;
+    bool m_LessonAttrBold = false;
+    qint32 m_LessonForeRGB = 0;
+    qint16 m_ToolFontSize = 0;
+    bool m_ToolAttrBold = false;
+    qint32 m_ToolForeRGB = 0;
+    qint32 m_SelectedForeRGB = 0;
+    qint32 m_SelectedBackRGB = 0;
+    qint32 m_EnteredForeRGB = 0;
+    qint32 m_HiLiteForeRGB = 0;
+    qint32 m_HiLiteBackRGB = 0;
+    QString m_BackGround;
+    QString m_ExitMenu;
+    QString m_UnitBmp;
+    QString m_LessonBmp;
+    qint16 m_MinSecondsForToolComplete = 0;
+    QCursor m_FingerCursor;
+
+    // The choice record.
+    qint16 m_SelectedUnit = 0;
+    QString m_SelectedUnitKey;
+
+    // Controls, in creation order; owned by the window.
+    QTimer* tmrCursorCheck = nullptr;
+    ImageButton* roseExit = nullptr;
+    TreeControl* SSUnitTree = nullptr;
+    TreeControl* SSLessonTree = nullptr;
+    QLabel* lblTotal = nullptr;
+    QLabel* lblStudyTime = nullptr;
+    QLabel* lblDate = nullptr;
+    QLabel* lblCurrentUser = nullptr;
+    QLabel* lblUserName = nullptr;
+    QLabel* lblTallyboard = nullptr;
+    QLabel* lblVellin = nullptr;
+    QLabel* lblMessage = nullptr;
+};
+
+} // namespace tallyboard

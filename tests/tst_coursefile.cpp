@@ -1,0 +1,316 @@
+#include "AutomationError.h"
+#include "CourseFile.h"
+#include "TestFiles.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tallyboard;
+using namespace tallyboard::host;
+
+namespace {
+
+const QString FileName = QStringLiteral("spanish-course.json");
+
+// An item's members in property order, "|" between them; a LastDate in local time, "never" for none.
+QString summary(const MenuItem& item)
+{
+    const QString date = item.LastDate().isValid() ? item.LastDate().toString(Qt::ISODate) : QStringLiteral("never");
+    return QStringList{item.ToolId(),
+                       QString::number(item.IndexKey()),
+                       QString::number(item.ItemType()),
+                       item.Title(),
+                       QString::number(item.TotalSeconds()),
+                       date,
+                       item.Entered() ? QStringLiteral("true") : QStringLiteral("false"),
+                       QString::number(item.TotalMinutes())}
+        .join(QLatin1Char('|'));
+}
+
+QStringList summaries(const MenuCollection& items)
+{
+    QStringList lines;
+    for (int position = 1; position <= items.Count(); ++position)
+        lines.append(summary(*qobject_cast<MenuItem*>(items.Item(position))));
+    return lines;
+}
+
+QByteArray course(const QByteArray& items)
+{
+    return R"({"title": "Spanish for Beginners", "items": [)" + items + "]}";
+}
+
+} // namespace
+
+class TestCourseFile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void readsItems_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("no items") << course("") << QStringList();
+        QTest::newRow("required members only, defaults for the rest")
+            << course(R"({"ToolId": "1.3.2.1", "ItemType": 2, "Title": "Vocabulary"})")
+            << QStringList{"1.3.2.1|196609|2|Vocabulary|0|never|false|0"};
+        QTest::newRow("every member given")
+            << course(R"({"IndexKey": 7, "ToolId": "1.3.2.1", "Title": "Vocabulary", "ItemType": 2,
+                          "TotalSeconds": 95.5, "LastDate": "2026-11-02T18:30:00", "Entered": true,
+                          "TotalMinutes": 40})")
+            << QStringList{"1.3.2.1|7|2|Vocabulary|95.5|2026-11-02T18:30:00|true|40"};
+        QTest::newRow("IndexKey from unit and last component")
+            << course(R"({"ToolId": "1.3", "ItemType": 1, "Title": "Unit 3"},
+                         {"ToolId": "1.3.2", "ItemType": 0, "Title": "Lesson 2"},
+                         {"ToolId": "1.255.0.4", "ItemType": 2, "Title": "Culture note"},
+                         {"ToolId": "2.0.0", "ItemType": 0, "Title": "Intro"})")
+            << QStringList{"1.3|196611|1|Unit 3|0|never|false|0", "1.3.2|196610|0|Lesson 2|0|never|false|0",
+                           "1.255.0.4|16711684|2|Culture note|0|never|false|0",
+                           "2.0.0|0|0|Intro|0|never|false|0"};
+        QTest::newRow("IndexKey given for a key that gives none")
+            << course(R"({"ToolId": "welcome", "ItemType": 2, "Title": "Welcome", "IndexKey": -1})")
+            << QStringList{"welcome|-1|2|Welcome|0|never|false|0"};
+        QTest::newRow("TotalMinutes drops the remainder")
+            << course(R"({"ToolId": "1.1.1.1", "ItemType": 2, "Title": "a", "TotalSeconds": 59.99},
+                         {"ToolId": "1.1.1.2", "ItemType": 2, "Title": "b", "TotalSeconds": 60},
+                         {"ToolId": "1.1.1.3", "ItemType": 2, "Title": "c", "TotalSeconds": 179.5})")
+            << QStringList{"1.1.1.1|65537|2|a|59.99|never|false|0", "1.1.1.2|65538|2|b|60|never|false|1",
+                           "1.1.1.3|65539|2|c|179.5|never|false|2"};
+        QTest::newRow("whole number written with a fraction part")
+            << course(R"({"ToolId": "1.1", "ItemType": 1.0, "Title": "Unit 1"})")
+            << QStringList{"1.1|65537|1|Unit 1|0|never|false|0"};
+        QTest::newRow("order kept, empty title")
+            << course(R"({"ToolId": "1.2", "ItemType": 1, "Title": ""},
+                         {"ToolId": "1.1", "ItemType": 1, "Title": "Hola"})")
+            << QStringList{"1.2|131074|1||0|never|false|0", "1.1|65537|1|Hola|0|never|false|0"};
+    }
+    void readsItems()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(QStringList, expected);
+        const Course read = readCourse(json, FileName);
+        QCOMPARE(read.title, QStringLiteral("Spanish for Beginners"));
+        QVERIFY(read.items);
+        QCOMPARE(summaries(*read.items), expected);
+    }
+
+    void refusesFaultyCourses_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QStringList>("words");
+        const QByteArray unit = R"({"ToolId": "1.1", "ItemType": 1, "Title": "Unit 1"}, )";
+
+        QTest::newRow("not JSON") << QByteArray(R"({"title": "x", "items": [)") << 5 << QStringList{"JSON"};
+        QTest::newRow("empty file") << QByteArray() << 5 << QStringList{"JSON"};
+        QTest::newRow("not an object") << QByteArray("[]") << 13 << QStringList{"object"};
+        QTest::newRow("title missing") << QByteArray(R"({"items": []})") << 5 << QStringList{"\"title\"", "missing"};
+        QTest::newRow("title a number") << QByteArray(R"({"title": 3, "items": []})") << 13
+                                        << QStringList{"\"title\"", "text"};
+        QTest::newRow("items missing") << QByteArray(R"({"title": "x"})") << 5 << QStringList{"\"items\"", "missing"};
+        QTest::newRow("items an object") << QByteArray(R"({"title": "x", "items": {}})") << 13
+                                         << QStringList{"\"items\"", "array"};
+        QTest::newRow("unknown course member") << QByteArray(R"({"title": "x", "items": [], "author": "me"})") << 5
+                                               << QStringList{"unknown", "\"author\""};
+        QTest::newRow("item not an object") << course(unit + R"("1.1.1")") << 13 << QStringList{"item 2", "object"};
+        QTest::newRow("ToolId missing") << course(unit + R"({"ItemType": 0, "Title": "Lesson"})") << 5
+                                        << QStringList{"item 2", "\"ToolId\"", "missing"};
+        QTest::newRow("ToolId a number") << course(unit + R"({"ToolId": 1.1, "ItemType": 0, "Title": "L"})") << 13
+                                         << QStringList{"item 2", "\"ToolId\"", "text"};
+        QTest::newRow("ToolId empty") << course(R"({"ToolId": "", "ItemType": 0, "Title": "L", "IndexKey": 1})")
+                                      << 5 << QStringList{"item 1", "\"ToolId\""};
+        QTest::newRow("ItemType missing") << course(unit + R"({"ToolId": "1.1.1", "Title": "Lesson"})") << 5
+                                          << QStringList{"item 2", "\"1.1.1\"", "\"ItemType\"", "missing"};
+        QTest::newRow("ItemType a fraction") << course(unit + R"({"ToolId": "1.1.1", "ItemType": 2.5, "Title": "L"})")
+                                             << 13 << QStringList{"item 2", "\"1.1.1\"", "\"ItemType\"", "2.5"};
+        QTest::newRow("ItemType text") << course(R"({"ToolId": "1.1", "ItemType": "1", "Title": "Unit"})") << 13
+                                       << QStringList{"item 1", "\"1.1\"", "\"ItemType\""};
+        QTest::newRow("Title missing") << course(R"({"ToolId": "1.1", "ItemType": 1})") << 5
+                                       << QStringList{"item 1", "\"1.1\"", "\"Title\"", "missing"};
+        QTest::newRow("Title null") << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": null})") << 13
+                                    << QStringList{"\"1.1\"", "\"Title\"", "null"};
+        QTest::newRow("IndexKey past 32 bits")
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "IndexKey": 4294967296})") << 13
+            << QStringList{"\"1.1\"", "\"IndexKey\""};
+        QTest::newRow("TotalSeconds text")
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "TotalSeconds": "95"})") << 13
+            << QStringList{"\"1.1\"", "\"TotalSeconds\"", "number"};
+        QTest::newRow("TotalSeconds negative")
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "TotalSeconds": -1})") << 5
+            << QStringList{"\"1.1\"", "\"TotalSeconds\"", "negative"};
+        QTest::newRow("TotalSeconds too many minutes")
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "TotalSeconds": 1e300})") << 5
+            << QStringList{"\"1.1\"", "\"TotalSeconds\""};
+        QTest::newRow("TotalMinutes a fraction")
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "TotalMinutes": 1.5})") << 13
+            << QStringList{"\"1.1\"", "\"TotalMinutes\""};
+        QTest::newRow("Entered a number")
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "Entered": 1})") << 13
+            << QStringList{"\"1.1\"", "\"Entered\""};
+        QTest::newRow("LastDate not a date")
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "LastDate": "yesterday"})") << 13
+            << QStringList{"\"1.1\"", "\"LastDate\"", "yesterday"};
+        QTest::newRow("LastDate without a time")
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "LastDate": "2026-11-02"})") << 13
+            << QStringList{"\"1.1\"", "\"LastDate\""};
+        QTest::newRow("LastDate impossible")
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "LastDate": "2026-02-30T10:00:00"})") << 13
+            << QStringList{"\"1.1\"", "\"LastDate\""};
+        QTest::newRow("unknown item member")
+            << course(unit + R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L", "Titel": "L"})") << 5
+            << QStringList{"item 2", "\"1.1.1\"", "unknown", "\"Titel\""};
+        QTest::newRow("member name in another case")
+            << course(R"({"ToolId": "1.1", "itemType": 1, "ItemType": 1, "Title": "U"})") << 5
+            << QStringList{"item 1", "\"itemType\""};
+        QTest::newRow("repeated ToolId")
+            << course(unit + R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L"}, )" + unit.chopped(2)) << 5
+            << QStringList{"item 3", "\"1.1\"", "item 1"};
+        QTest::newRow("no unit component")
+            << course(R"({"ToolId": "1", "ItemType": 1, "Title": "U"})") << 5
+            << QStringList{"item 1", "\"IndexKey\"", "\"1\""};
+        QTest::newRow("unit past 255") << course(R"({"ToolId": "1.256.1", "ItemType": 0, "Title": "L"})") << 5
+                                       << QStringList{"\"1.256.1\"", "\"IndexKey\""};
+        QTest::newRow("item past 255") << course(R"({"ToolId": "1.2.300", "ItemType": 0, "Title": "L"})") << 5
+                                       << QStringList{"\"1.2.300\"", "\"IndexKey\""};
+        QTest::newRow("component not a number") << course(R"({"ToolId": "1.2.b", "ItemType": 0, "Title": "L"})")
+                                                << 5 << QStringList{"\"1.2.b\"", "\"IndexKey\""};
+        QTest::newRow("signed component") << course(R"({"ToolId": "1.+2.1", "ItemType": 0, "Title": "L"})") << 5
+                                          << QStringList{"\"1.+2.1\"", "\"IndexKey\""};
+    }
+    void refusesFaultyCourses()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(int, number);
+        QFETCH(QStringList, words);
+        try {
+            readCourse(json, FileName);
+            QFAIL("a faulty course was read");
+        } catch (const AutomationError& error) {
+            QCOMPARE(error.number(), number);
+            QVERIFY2(error.description().contains(FileName), qPrintable(error.description()));
+            for (const QString& word : words)
+                QVERIFY2(error.description().contains(word), qPrintable(error.description()));
+        }
+    }
+
+    void lastDateIsLocalTime()
+    {
+        const Course read = readCourse(
+            course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "LastDate": "2026-11-02T18:30:00"},
+                      {"ToolId": "1.2", "ItemType": 1, "Title": "U", "LastDate": "2026-11-02T18:30:00Z"})"),
+            FileName);
+        const auto* local = qobject_cast<MenuItem*>(read.items->Item(1));
+        QCOMPARE(local->LastDate().timeSpec(), Qt::LocalTime);
+        QCOMPARE(local->LastDate(), QDateTime(QDate(2026, 11, 2), QTime(18, 30)));
+        const auto* utc = qobject_cast<MenuItem*>(read.items->Item(2));
+        QCOMPARE(utc->LastDate().timeSpec(), Qt::LocalTime);
+        QCOMPARE(utc->LastDate(), QDateTime(QDate(2026, 11, 2), QTime(18, 30), Qt::UTC));
+    }
+
+    void totalMinutesIsTakenWhenRead()
+    {
+        const Course read =
+            readCourse(course(R"({"ToolId": "1.1.1.1", "ItemType": 2, "Title": "V", "TotalSeconds": 150})"), FileName);
+        auto* item = qobject_cast<MenuItem*>(read.items->Item(QStringLiteral("1.1.1.1")));
+        QCOMPARE(item->TotalMinutes(), 2);
+        item->setTotalSeconds(600);
+        QCOMPARE(item->TotalMinutes(), 2);
+    }
+
+    void readsFiles()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(FileName);
+        QVERIFY(testing::writeFile(path, course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "Hola"})")));
+        const Course read = readCourseFile(path);
+        QCOMPARE(summaries(*read.items), QStringList{"1.1|65537|1|Hola|0|never|false|0"});
+
+        QVERIFY(testing::writeFile(path, course(R"({"ToolId": "1.1", "ItemType": "1", "Title": "Hola"})")));
+        try {
+            readCourseFile(path);
+            QFAIL("a faulty file was read");
+        } catch (const AutomationError& error) {
+            QCOMPARE(error.number(), 13);
+            QVERIFY2(error.description().contains(path), qPrintable(error.description()));
+        }
+    }
+
+    void refusesFilesThatCannotBeRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("number");
+        QTest::newRow("missing") << "missing.json" << 53;
+        QTest::newRow("a folder in its place") << "folder.json" << 53;
+        QTest::newRow("no name") << "" << 52;
+    }
+    void refusesFilesThatCannotBeRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, number);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.json")));
+        const QString path = name.isEmpty() ? QString() : dir.filePath(name);
+        try {
+            readCourseFile(path);
+            QFAIL("a file that cannot be read was read");
+        } catch (const AutomationError& error) {
+            QCOMPARE(error.number(), number);
+            QVERIFY2(error.description().contains(path), qPrintable(error.description()));
+        }
+    }
+
+    void sampleCourseHasUnitsOfLessonsOfTools()
+    {
+        const Course sample = readCourseFile(QStringLiteral(SAMPLE_DIR "/course.json"));
+        QVERIFY(!sample.title.isEmpty());
+        const MenuCollection& items = *sample.items;
+
+        // Units with their lessons' tool counts, rebuilt from the items in course order.
+        QList<QList<int>> units;
+        int unit = 0, lesson = 0;
+        for (int position = 1; position <= items.Count(); ++position) {
+            const auto& item = *qobject_cast<MenuItem*>(items.Item(position));
+            const QStringList parts = item.ToolId().split(QLatin1Char('.'));
+            QVERIFY2(!item.Title().isEmpty(), qPrintable(item.ToolId()));
+            QCOMPARE(item.TotalSeconds(), 0.0);
+            QVERIFY(!item.Entered());
+            QVERIFY(!item.LastDate().isValid());
+            QCOMPARE(parts.first(), QStringLiteral("1"));
+            switch (parts.size()) {
+            case 2:
+                QCOMPARE(item.ItemType(), 1);
+                QCOMPARE(parts.at(1).toInt(), ++unit);
+                lesson = 0;
+                units.append(QList<int>());
+                break;
+            case 3:
+                QCOMPARE(item.ItemType(), 0);
+                QCOMPARE(parts.at(1).toInt(), unit);
+                QCOMPARE(parts.at(2).toInt(), ++lesson);
+                units.last().append(0);
+                break;
+            case 4:
+                QCOMPARE(item.ItemType(), 2);
+                QCOMPARE(parts.at(1).toInt(), unit);
+                QCOMPARE(parts.at(2).toInt(), lesson);
+                QCOMPARE(parts.at(3).toInt(), ++units.last().last());
+                break;
+            default:
+                QFAIL(qPrintable(QStringLiteral("unexpected ToolId ") + item.ToolId()));
+            }
+            QCOMPARE(item.IndexKey(), parts.at(1).toInt() * 65536 + parts.last().toInt());
+        }
+        QVERIFY(units.size() >= 6);
+        for (const QList<int>& lessons : units) {
+            QVERIFY(lessons.size() >= 4 && lessons.size() <= 6);
+            for (int tools : lessons)
+                QVERIFY(tools >= 3 && tools <= 5);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCourseFile)
+#include "tst_coursefile.moc"
