@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 #include <QJsonValue>
+#include <QLocale>
 
 #include <algorithm>
 #include <array>
@@ -23,9 +24,9 @@ namespace tallyboard::host {
 namespace {
 
 const std::array<QLatin1String, 8> ItemMembers = {
-    QLatin1String("IndexKey"),     QLatin1String("ToolId"),   QLatin1String("Title"),
-    QLatin1String("ItemType"),     QLatin1String("TotalSeconds"), QLatin1String("LastDate"),
-    QLatin1String("Entered"),      QLatin1String("TotalMinutes"),
+    QLatin1String("IndexKey"), QLatin1String("ToolId"),       QLatin1String("Title"),
+    QLatin1String("ItemType"), QLatin1String("TotalSeconds"), QLatin1String("LastDate"),
+    QLatin1String("Entered"),  QLatin1String("TotalMinutes"),
 };
 
 QString describe(const QJsonValue& value)
@@ -36,7 +37,7 @@ QString describe(const QJsonValue& value)
     case QJsonValue::Bool:
         return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', 17);
+        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
     case QJsonValue::String: {
         QString text = value.toString();
         if (text.size() > 40)
@@ -94,7 +95,8 @@ void refuseUnknownMembers(const Place& place, const QJsonObject& object, auto kn
 {
     for (auto it = object.begin(); it != object.end(); ++it)
         if (std::find(known.begin(), known.end(), it.key()) == known.end())
-            place.fail(AutomationError::InvalidArgument, QStringLiteral("unknown member \"%1\"").arg(it.key()));
+            place.fail(AutomationError::InvalidArgument,
+                       QStringLiteral("unknown member \"%1\"").arg(it.key()));
 }
 
 QJsonValue required(const Place& place, const QJsonObject& object, QLatin1String member)
@@ -141,10 +143,11 @@ QDateTime dateTimeOf(const Place& place, const QJsonValue& value, QLatin1String 
 {
     const QString text = textOf(place, value, member);
     // Qt's ISO reading also takes a bare date; a LastDate is a moment.
-    const QDateTime moment = text.contains(QLatin1Char('T')) ? QDateTime::fromString(text, Qt::ISODate) : QDateTime();
+    const QDateTime moment =
+        text.contains(QLatin1Char('T')) ? QDateTime::fromString(text, Qt::ISODate) : QDateTime();
     if (!moment.isValid())
         place.wrongType(member, QStringLiteral("an ISO 8601 date and time"), value);
-    return moment.timeSpec() == Qt::LocalTime ? moment : moment.toLocalTime();
+    return moment.toLocalTime();
 }
 
 std::optional<int> componentOf(const QString& component)
@@ -165,12 +168,14 @@ qint32 indexKeyFromToolId(const Place& place, const QString& toolId)
 {
     const QStringList components = toolId.split(QLatin1Char('.'));
     const std::optional<int> unit = components.size() >= 2 ? componentOf(components.at(1)) : std::nullopt;
-    const std::optional<int> item = components.size() >= 2 ? componentOf(components.constLast()) : std::nullopt;
+    const std::optional<int> item =
+        components.size() >= 2 ? componentOf(components.constLast()) : std::nullopt;
     if (!unit || !item)
-        place.fail(AutomationError::InvalidArgument,
-                   QStringLiteral("member \"IndexKey\" is missing, and ToolId \"%1\" gives none: its second and "
-                                  "last components must be whole numbers from 0 to 255")
-                       .arg(toolId));
+        place.fail(
+            AutomationError::InvalidArgument,
+            QStringLiteral("member \"IndexKey\" is missing, and ToolId \"%1\" gives none: its second and "
+                           "last components must be whole numbers from 0 to 255")
+                .arg(toolId));
     return *unit * 65536 + *item;
 }
 
@@ -200,8 +205,9 @@ std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object
     if (const QJsonValue value = object.value(totalSeconds); !value.isUndefined()) {
         const double seconds = numberOf(place, value, totalSeconds);
         if (seconds < 0)
-            place.fail(AutomationError::InvalidArgument,
-                       QStringLiteral("member \"TotalSeconds\" must not be negative, not %1").arg(describe(value)));
+            place.fail(
+                AutomationError::InvalidArgument,
+                QStringLiteral("member \"TotalSeconds\" must not be negative, not %1").arg(describe(value)));
         item->setTotalSeconds(seconds);
     }
 
@@ -220,8 +226,9 @@ std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object
         try {
             item->setTotalMinutes(toInt32(std::trunc(item->TotalSeconds() / 60)));
         } catch (const AutomationError&) {
-            place.fail(AutomationError::InvalidArgument,
-                       QStringLiteral("member \"TotalSeconds\" is too large: its whole minutes pass 2147483647"));
+            place.fail(
+                AutomationError::InvalidArgument,
+                QStringLiteral("member \"TotalSeconds\" is too large: its whole minutes pass 2147483647"));
         }
     }
     return item;
@@ -239,9 +246,10 @@ Course readCourse(const QByteArray& json, const QString& nameForMessages)
                                                          .arg(parseError.errorString())
                                                          .arg(parseError.offset));
     if (!document.isObject())
-        place.fail(AutomationError::TypeMismatch,
-                   QStringLiteral("the course must be a JSON object, not %1")
-                       .arg(document.isArray() ? QStringLiteral("an array") : QStringLiteral("a single value")));
+        place.fail(
+            AutomationError::TypeMismatch,
+            QStringLiteral("the course must be a JSON object, not %1")
+                .arg(document.isArray() ? QStringLiteral("an array") : QStringLiteral("a single value")));
     const QJsonObject root = document.object();
     const QLatin1String titleMember("title");
     const QLatin1String itemsMember("items");
@@ -264,7 +272,8 @@ Course readCourse(const QByteArray& json, const QString& nameForMessages)
             place.fail(AutomationError::TypeMismatch,
                        QStringLiteral("an item must be a JSON object, not %1").arg(describe(value)));
         std::unique_ptr<MenuItem> item = readItem(place, value.toObject());
-        if (const auto first = positionOfToolId.constFind(item->ToolId()); first != positionOfToolId.constEnd())
+        if (const auto first = positionOfToolId.constFind(item->ToolId());
+            first != positionOfToolId.constEnd())
             place.fail(AutomationError::InvalidArgument,
                        QStringLiteral("member \"ToolId\" repeats that of item %1").arg(*first));
         positionOfToolId.insert(item->ToolId(), position);
@@ -279,7 +288,8 @@ Course readCourseFile(const QString& path)
         throw AutomationError(AutomationError::BadFileName, QStringLiteral("A course file needs a name"));
     const QFileInfo info(path);
     if (!info.exists())
-        throw AutomationError(AutomationError::FileNotFound, QStringLiteral("%1: no such course file").arg(path));
+        throw AutomationError(AutomationError::FileNotFound,
+                              QStringLiteral("%1: no such course file").arg(path));
     if (info.isDir())
         throw AutomationError(AutomationError::FileNotFound,
                               QStringLiteral("%1: a folder, not a course file").arg(path));

@@ -33,7 +33,8 @@ CInfoRequestor::~CInfoRequestor() = default;
 QString CInfoRequestor::GetToolPath(const QString& ToolName, const QString& SubFolder)
 {
     if (ToolName.isEmpty())
-        throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("GetToolPath needs a tool name"));
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("GetToolPath needs a tool name"));
     QString path = toolsFolder();
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);

@@ -32,7 +32,8 @@ QObject* MenuCollection::Item(const QString& Key) const
 {
     if (MenuItem* item = find(Key))
         return item;
-    throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("No menu item has the key \"%1\"").arg(Key));
+    throw AutomationError(AutomationError::InvalidArgument,
+                          QStringLiteral("No menu item has the key \"%1\"").arg(Key));
 }
 
 void MenuCollection::add(std::unique_ptr<MenuItem> item)
@@ -40,16 +41,18 @@ void MenuCollection::add(std::unique_ptr<MenuItem> item)
     if (!item)
         throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("No menu item to add"));
     if (find(item->ToolId()))
-        throw AutomationError(AutomationError::InvalidArgument,
-                              QStringLiteral("The menu already holds an item with the key \"%1\"").arg(item->ToolId()));
+        throw AutomationError(
+            AutomationError::InvalidArgument,
+            QStringLiteral("The menu already holds an item with the key \"%1\"").arg(item->ToolId()));
     m_items.push_back(std::move(item));
 }
 
 MenuItem* MenuCollection::itemAt(int Position) const
 {
     if (Position < 1 || Position > Count())
-        throw AutomationError(AutomationError::SubscriptOutOfRange,
-                              QStringLiteral("Menu position %1 is not from 1 to %2").arg(Position).arg(Count()));
+        throw AutomationError(
+            AutomationError::SubscriptOutOfRange,
+            QStringLiteral("Menu position %1 is not from 1 to %2").arg(Position).arg(Count()));
     return m_items[std::size_t(Position - 1)].get();
 }
 

@@ -75,7 +75,9 @@ public:
 
     // Appends; throws AutomationError 424 for no item, 5 for a ToolId already in the collection.
     void add(std::unique_ptr<MenuItem> item);
+    // Typed Item(Position), with its error.
     MenuItem* itemAt(int Position) const;
+    // Null when no item has the key.
     MenuItem* find(const QString& Key) const;
 
 private:

@@ -61,9 +61,9 @@ void ToolManager::attachTool(std::unique_ptr<QObject> tool, const QString& resId
     if (!tool)
         throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("No tool to attach"));
     if (!qobject_cast<IResTalk*>(tool.get()))
-        throw AutomationError(AutomationError::TypeMismatch,
-                              QStringLiteral("A %1 is no tool (IResTalk)")
-                                  .arg(QLatin1String(tool->metaObject()->className())));
+        throw AutomationError(
+            AutomationError::TypeMismatch,
+            QStringLiteral("A %1 is no tool (IResTalk)").arg(QLatin1String(tool->metaObject()->className())));
     m_tool = std::move(tool);
     m_toolResId = resId;
     m_closePending = false;

@@ -1,7 +1,7 @@
 #include "AutomationError.h"
-#include "TestFiles.h"
 #include "config/ConfigFile.h"
 #include "config/TextFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -88,8 +88,7 @@ private slots:
         const QByteArray chunk(64 * 1024 - 1, 'x');
         QTest::newRow("CR LF across 64 KiB")
             << chunk + "\r\ny" << QStringList{QString(chunk.size(), u'x'), "y"};
-        QTest::newRow("lone CR at 64 KiB")
-            << chunk + "\ry" << QStringList{QString(chunk.size(), u'x'), "y"};
+        QTest::newRow("lone CR at 64 KiB") << chunk + "\ry" << QStringList{QString(chunk.size(), u'x'), "y"};
         QTest::newRow("CR ends 64 KiB file") << chunk + "\r" << QStringList{QString(chunk.size(), u'x')};
 
         QTest::newRow("Windows-1252 e acute") << QByteArray("caf\xE9") << QStringList{u"caf\u00E9"_qs};
@@ -99,7 +98,8 @@ private slots:
             << QByteArray("\x80\x96\x9F") << QStringList{u"\u20AC\u2013\u0178"_qs};
         QTest::newRow("Windows-1252 undefined bytes")
             << QByteArray("\x81\x8D\x8F\x90\x9D") << QStringList{u"\u0081\u008D\u008F\u0090\u009D"_qs};
-        QTest::newRow("Windows-1252 high Latin-1") << QByteArray("\xA0\xFF") << QStringList{u"\u00A0\u00FF"_qs};
+        QTest::newRow("Windows-1252 high Latin-1")
+            << QByteArray("\xA0\xFF") << QStringList{u"\u00A0\u00FF"_qs};
         QTest::newRow("UTF-8 e acute is one character")
             << QByteArray("caf\xC3\xA9") << QStringList{u"caf\u00E9"_qs};
         QTest::newRow("UTF-8 euro") << QByteArray("\xE2\x82\xAC") << QStringList{u"\u20AC"_qs};
@@ -198,13 +198,19 @@ private slots:
     {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("cleaned");
-        QTest::newRow("spaces at both ends") << "  a b  " << "a b";
-        QTest::newRow("tabs at both ends") << "\ta\t" << "a";
-        QTest::newRow("tab inside becomes space") << "a\tb" << "a b";
-        QTest::newRow("tabs and spaces only") << " \t \t" << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("spaces at both ends") << "  a b  "
+                                             << "a b";
+        QTest::newRow("tabs at both ends") << "\ta\t"
+                                           << "a";
+        QTest::newRow("tab inside becomes space") << "a\tb"
+                                                  << "a b";
+        QTest::newRow("tabs and spaces only") << " \t \t"
+                                              << "";
+        QTest::newRow("empty") << ""
+                               << "";
         QTest::newRow("no-break space kept") << u"\u00A0a\u00A0"_qs << u"\u00A0a\u00A0"_qs;
-        QTest::newRow("vertical tab kept") << "\va" << "\va";
+        QTest::newRow("vertical tab kept") << "\va"
+                                           << "\va";
     }
     void cleansConfigLines()
     {
@@ -226,32 +232,37 @@ private slots:
         QTest::newRow("header with more text") << QByteArray("[CONFIG] extra\nA=1\n") << QStringList{};
         QTest::newRow("header with inner spaces") << QByteArray("[ CONFIG ]\nA=1\n") << QStringList{};
         QTest::newRow("commented header") << QByteArray("#[CONFIG]\nA=1\n") << QStringList{};
-        QTest::newRow("repeated header") << QByteArray("[CONFIG]\nA=1\n[CONFIG]\nB=2\n")
-                                         << QStringList{"A=1", "B=2"};
-        QTest::newRow("[RULES] ends reading") << QByteArray("[CONFIG]\nA=1\n[RULES]\nB=2\n[CONFIG]\nC=3\n")
-                                              << QStringList{"A=1"};
-        QTest::newRow("lower case [rules]") << QByteArray("[CONFIG]\nA=1\n [rules] \nB=2\n") << QStringList{"A=1"};
+        QTest::newRow("repeated header")
+            << QByteArray("[CONFIG]\nA=1\n[CONFIG]\nB=2\n") << QStringList{"A=1", "B=2"};
+        QTest::newRow("[RULES] ends reading")
+            << QByteArray("[CONFIG]\nA=1\n[RULES]\nB=2\n[CONFIG]\nC=3\n") << QStringList{"A=1"};
+        QTest::newRow("lower case [rules]")
+            << QByteArray("[CONFIG]\nA=1\n [rules] \nB=2\n") << QStringList{"A=1"};
         QTest::newRow("other header keeps the section")
             << QByteArray("[CONFIG]\nA=1\n[OTHER]\nB=2\n") << QStringList{"A=1", "B=2"};
-        QTest::newRow("spaces around =") << QByteArray("[CONFIG]\nUnitFontSize = 10\n")
-                                         << QStringList{"UnitFontSize=10"};
-        QTest::newRow("tabs around =") << QByteArray("[CONFIG]\nUnitFontSize\t=\t10\t\n")
-                                       << QStringList{"UnitFontSize=10"};
-        QTest::newRow("tab inside value") << QByteArray("[CONFIG]\nCaption=Study\tTime\n")
-                                          << QStringList{"Caption=Study Time"};
-        QTest::newRow("inner spaces kept") << QByteArray("[CONFIG]\nCaption = Study  Time \n")
-                                           << QStringList{"Caption=Study  Time"};
-        QTest::newRow("split at the first =") << QByteArray("[CONFIG]\nCaption=a=b\n") << QStringList{"Caption=a=b"};
-        QTest::newRow("# inside a value") << QByteArray("[CONFIG]\nCaption=#1\n") << QStringList{"Caption=#1"};
+        QTest::newRow("spaces around =")
+            << QByteArray("[CONFIG]\nUnitFontSize = 10\n") << QStringList{"UnitFontSize=10"};
+        QTest::newRow("tabs around =")
+            << QByteArray("[CONFIG]\nUnitFontSize\t=\t10\t\n") << QStringList{"UnitFontSize=10"};
+        QTest::newRow("tab inside value")
+            << QByteArray("[CONFIG]\nCaption=Study\tTime\n") << QStringList{"Caption=Study Time"};
+        QTest::newRow("inner spaces kept")
+            << QByteArray("[CONFIG]\nCaption = Study  Time \n") << QStringList{"Caption=Study  Time"};
+        QTest::newRow("split at the first =")
+            << QByteArray("[CONFIG]\nCaption=a=b\n") << QStringList{"Caption=a=b"};
+        QTest::newRow("# inside a value")
+            << QByteArray("[CONFIG]\nCaption=#1\n") << QStringList{"Caption=#1"};
         QTest::newRow("indented comment") << QByteArray("[CONFIG]\n  # x=1\n\t#y=2\n") << QStringList{};
         QTest::newRow("line without =") << QByteArray("[CONFIG]\njust text\nA=1\n") << QStringList{"A=1"};
-        QTest::newRow("empty name not stored") << QByteArray("[CONFIG]\n=1\n  = 2\nA=3\n") << QStringList{"A=3"};
+        QTest::newRow("empty name not stored")
+            << QByteArray("[CONFIG]\n=1\n  = 2\nA=3\n") << QStringList{"A=3"};
         QTest::newRow("empty value stored") << QByteArray("[CONFIG]\nA=\nB = \n") << QStringList{"A=", "B="};
-        QTest::newRow("later spelling replaces") << QByteArray("[CONFIG]\nA=1\nB=x\na=2\n")
-                                                 << QStringList{"a=2", "B=x"};
-        QTest::newRow("CR LF file") << QByteArray("[CONFIG]\r\nA=1\r\n[RULES]\r\nB=2\r\n") << QStringList{"A=1"};
-        QTest::newRow("Windows-1252 value") << QByteArray("[CONFIG]\nCaption=Caf\xE9\n")
-                                            << QStringList{u"Caption=Caf\u00E9"_qs};
+        QTest::newRow("later spelling replaces")
+            << QByteArray("[CONFIG]\nA=1\nB=x\na=2\n") << QStringList{"a=2", "B=x"};
+        QTest::newRow("CR LF file") << QByteArray("[CONFIG]\r\nA=1\r\n[RULES]\r\nB=2\r\n")
+                                    << QStringList{"A=1"};
+        QTest::newRow("Windows-1252 value")
+            << QByteArray("[CONFIG]\nCaption=Caf\xE9\n") << QStringList{u"Caption=Caf\u00E9"_qs};
     }
     void readsSettings()
     {
@@ -295,20 +306,34 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("error");
         QTest::addColumn<int>("value");
-        QTest::newRow("integer") << "integer" << "12" << 0 << 12;
-        QTest::newRow("integer half to even down") << "integer" << "12.5" << 0 << 12;
-        QTest::newRow("integer half to even up") << "integer" << "13.5" << 0 << 14;
-        QTest::newRow("integer negative") << "integer" << "-3" << 0 << -3;
-        QTest::newRow("integer letters") << "integer" << "ten" << 13 << 0;
-        QTest::newRow("integer empty") << "integer" << "" << 13 << 0;
-        QTest::newRow("integer too big") << "integer" << "40000" << 6 << 0;
-        QTest::newRow("flag 1") << "flag" << "1" << 0 << 1;
-        QTest::newRow("flag 0") << "flag" << "0" << 0 << 0;
-        QTest::newRow("flag true") << "flag" << "TRUE" << 0 << 1;
-        QTest::newRow("flag false") << "flag" << "false" << 0 << 0;
-        QTest::newRow("flag yes") << "flag" << "yes" << 13 << 0;
-        QTest::newRow("colour") << "colour" << "RGB(1,2,3)" << 0 << 1 + 2 * 256 + 3 * 65536;
-        QTest::newRow("colour malformed") << "colour" << "red" << 5 << 0;
+        QTest::newRow("integer") << "integer"
+                                 << "12" << 0 << 12;
+        QTest::newRow("integer half to even down") << "integer"
+                                                   << "12.5" << 0 << 12;
+        QTest::newRow("integer half to even up") << "integer"
+                                                 << "13.5" << 0 << 14;
+        QTest::newRow("integer negative") << "integer"
+                                          << "-3" << 0 << -3;
+        QTest::newRow("integer letters") << "integer"
+                                         << "ten" << 13 << 0;
+        QTest::newRow("integer empty") << "integer"
+                                       << "" << 13 << 0;
+        QTest::newRow("integer too big") << "integer"
+                                         << "40000" << 6 << 0;
+        QTest::newRow("flag 1") << "flag"
+                                << "1" << 0 << 1;
+        QTest::newRow("flag 0") << "flag"
+                                << "0" << 0 << 0;
+        QTest::newRow("flag true") << "flag"
+                                   << "TRUE" << 0 << 1;
+        QTest::newRow("flag false") << "flag"
+                                    << "false" << 0 << 0;
+        QTest::newRow("flag yes") << "flag"
+                                  << "yes" << 13 << 0;
+        QTest::newRow("colour") << "colour"
+                                << "RGB(1,2,3)" << 0 << 1 + 2 * 256 + 3 * 65536;
+        QTest::newRow("colour malformed") << "colour"
+                                          << "red" << 5 << 0;
     }
     void typedLookups()
     {
@@ -410,16 +435,36 @@ private slots:
         QTest::addColumn<QString>("folder");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("path");
-        QTest::newRow("plain name") << "/skins/" << "exit.bmp" << "/skins/exit.bmp";
-        QTest::newRow("sub-folder") << "/skins/" << "pictures/exit.bmp" << "/skins/pictures/exit.bmp";
-        QTest::newRow("folder used as given") << "/skins/prefix-" << "exit.bmp" << "/skins/prefix-exit.bmp";
-        QTest::newRow("dots in a name") << "/skins/" << "..exit..bmp" << "/skins/..exit..bmp";
-        QTest::newRow("empty name") << "/skins/" << "" << "";
-        QTest::newRow("absolute") << "/skins/" << "/etc/passwd" << "";
-        QTest::newRow("parent first") << "/skins/" << "../exit.bmp" << "";
-        QTest::newRow("parent inside") << "/skins/" << "pictures/../../exit.bmp" << "";
-        QTest::newRow("parent last") << "/skins/" << "pictures/.." << "";
-        QTest::newRow("parent alone") << "/skins/" << ".." << "";
+        QTest::newRow("plain name") << "/skins/"
+                                    << "exit.bmp"
+                                    << "/skins/exit.bmp";
+        QTest::newRow("sub-folder") << "/skins/"
+                                    << "pictures/exit.bmp"
+                                    << "/skins/pictures/exit.bmp";
+        QTest::newRow("folder used as given") << "/skins/prefix-"
+                                              << "exit.bmp"
+                                              << "/skins/prefix-exit.bmp";
+        QTest::newRow("dots in a name") << "/skins/"
+                                        << "..exit..bmp"
+                                        << "/skins/..exit..bmp";
+        QTest::newRow("empty name") << "/skins/"
+                                    << ""
+                                    << "";
+        QTest::newRow("absolute") << "/skins/"
+                                  << "/etc/passwd"
+                                  << "";
+        QTest::newRow("parent first") << "/skins/"
+                                      << "../exit.bmp"
+                                      << "";
+        QTest::newRow("parent inside") << "/skins/"
+                                       << "pictures/../../exit.bmp"
+                                       << "";
+        QTest::newRow("parent last") << "/skins/"
+                                     << "pictures/.."
+                                     << "";
+        QTest::newRow("parent alone") << "/skins/"
+                                      << ".."
+                                      << "";
     }
     void fileInFolder()
     {

@@ -16,7 +16,8 @@ const QString FileName = QStringLiteral("spanish-course.json");
 // An item's members in property order, "|" between them; a LastDate in local time, "never" for none.
 QString summary(const MenuItem& item)
 {
-    const QString date = item.LastDate().isValid() ? item.LastDate().toString(Qt::ISODate) : QStringLiteral("never");
+    const QString date =
+        item.LastDate().isValid() ? item.LastDate().toString(Qt::ISODate) : QStringLiteral("never");
     return QStringList{item.ToolId(),
                        QString::number(item.IndexKey()),
                        QString::number(item.ItemType()),
@@ -105,27 +106,32 @@ private slots:
         QTest::newRow("not JSON") << QByteArray(R"({"title": "x", "items": [)") << 5 << QStringList{"JSON"};
         QTest::newRow("empty file") << QByteArray() << 5 << QStringList{"JSON"};
         QTest::newRow("not an object") << QByteArray("[]") << 13 << QStringList{"object"};
-        QTest::newRow("title missing") << QByteArray(R"({"items": []})") << 5 << QStringList{"\"title\"", "missing"};
-        QTest::newRow("title a number") << QByteArray(R"({"title": 3, "items": []})") << 13
-                                        << QStringList{"\"title\"", "text"};
-        QTest::newRow("items missing") << QByteArray(R"({"title": "x"})") << 5 << QStringList{"\"items\"", "missing"};
-        QTest::newRow("items an object") << QByteArray(R"({"title": "x", "items": {}})") << 13
-                                         << QStringList{"\"items\"", "array"};
-        QTest::newRow("unknown course member") << QByteArray(R"({"title": "x", "items": [], "author": "me"})") << 5
-                                               << QStringList{"unknown", "\"author\""};
-        QTest::newRow("item not an object") << course(unit + R"("1.1.1")") << 13 << QStringList{"item 2", "object"};
+        QTest::newRow("title missing")
+            << QByteArray(R"({"items": []})") << 5 << QStringList{"\"title\"", "missing"};
+        QTest::newRow("title a number")
+            << QByteArray(R"({"title": 3, "items": []})") << 13 << QStringList{"\"title\"", "text"};
+        QTest::newRow("items missing")
+            << QByteArray(R"({"title": "x"})") << 5 << QStringList{"\"items\"", "missing"};
+        QTest::newRow("items an object")
+            << QByteArray(R"({"title": "x", "items": {}})") << 13 << QStringList{"\"items\"", "array"};
+        QTest::newRow("unknown course member") << QByteArray(R"({"title": "x", "items": [], "author": "me"})")
+                                               << 5 << QStringList{"unknown", "\"author\""};
+        QTest::newRow("item not an object")
+            << course(unit + R"("1.1.1")") << 13 << QStringList{"item 2", "object"};
         QTest::newRow("ToolId missing") << course(unit + R"({"ItemType": 0, "Title": "Lesson"})") << 5
                                         << QStringList{"item 2", "\"ToolId\"", "missing"};
-        QTest::newRow("ToolId a number") << course(unit + R"({"ToolId": 1.1, "ItemType": 0, "Title": "L"})") << 13
-                                         << QStringList{"item 2", "\"ToolId\"", "text"};
-        QTest::newRow("ToolId empty") << course(R"({"ToolId": "", "ItemType": 0, "Title": "L", "IndexKey": 1})")
-                                      << 5 << QStringList{"item 1", "\"ToolId\""};
+        QTest::newRow("ToolId a number") << course(unit + R"({"ToolId": 1.1, "ItemType": 0, "Title": "L"})")
+                                         << 13 << QStringList{"item 2", "\"ToolId\"", "text"};
+        QTest::newRow("ToolId empty")
+            << course(R"({"ToolId": "", "ItemType": 0, "Title": "L", "IndexKey": 1})") << 5
+            << QStringList{"item 1", "\"ToolId\""};
         QTest::newRow("ItemType missing") << course(unit + R"({"ToolId": "1.1.1", "Title": "Lesson"})") << 5
                                           << QStringList{"item 2", "\"1.1.1\"", "\"ItemType\"", "missing"};
-        QTest::newRow("ItemType a fraction") << course(unit + R"({"ToolId": "1.1.1", "ItemType": 2.5, "Title": "L"})")
-                                             << 13 << QStringList{"item 2", "\"1.1.1\"", "\"ItemType\"", "2.5"};
-        QTest::newRow("ItemType text") << course(R"({"ToolId": "1.1", "ItemType": "1", "Title": "Unit"})") << 13
-                                       << QStringList{"item 1", "\"1.1\"", "\"ItemType\""};
+        QTest::newRow("ItemType a fraction")
+            << course(unit + R"({"ToolId": "1.1.1", "ItemType": 2.5, "Title": "L"})") << 13
+            << QStringList{"item 2", "\"1.1.1\"", "\"ItemType\"", "2.5"};
+        QTest::newRow("ItemType text") << course(R"({"ToolId": "1.1", "ItemType": "1", "Title": "Unit"})")
+                                       << 13 << QStringList{"item 1", "\"1.1\"", "\"ItemType\""};
         QTest::newRow("Title missing") << course(R"({"ToolId": "1.1", "ItemType": 1})") << 5
                                        << QStringList{"item 1", "\"1.1\"", "\"Title\"", "missing"};
         QTest::newRow("Title null") << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": null})") << 13
@@ -155,8 +161,8 @@ private slots:
             << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "LastDate": "2026-11-02"})") << 13
             << QStringList{"\"1.1\"", "\"LastDate\""};
         QTest::newRow("LastDate impossible")
-            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "LastDate": "2026-02-30T10:00:00"})") << 13
-            << QStringList{"\"1.1\"", "\"LastDate\""};
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "LastDate": "2026-02-30T10:00:00"})")
+            << 13 << QStringList{"\"1.1\"", "\"LastDate\""};
         QTest::newRow("unknown item member")
             << course(unit + R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L", "Titel": "L"})") << 5
             << QStringList{"item 2", "\"1.1.1\"", "unknown", "\"Titel\""};
@@ -166,17 +172,17 @@ private slots:
         QTest::newRow("repeated ToolId")
             << course(unit + R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L"}, )" + unit.chopped(2)) << 5
             << QStringList{"item 3", "\"1.1\"", "item 1"};
-        QTest::newRow("no unit component")
-            << course(R"({"ToolId": "1", "ItemType": 1, "Title": "U"})") << 5
-            << QStringList{"item 1", "\"IndexKey\"", "\"1\""};
+        QTest::newRow("no unit component") << course(R"({"ToolId": "1", "ItemType": 1, "Title": "U"})") << 5
+                                           << QStringList{"item 1", "\"IndexKey\"", "\"1\""};
         QTest::newRow("unit past 255") << course(R"({"ToolId": "1.256.1", "ItemType": 0, "Title": "L"})") << 5
                                        << QStringList{"\"1.256.1\"", "\"IndexKey\""};
         QTest::newRow("item past 255") << course(R"({"ToolId": "1.2.300", "ItemType": 0, "Title": "L"})") << 5
                                        << QStringList{"\"1.2.300\"", "\"IndexKey\""};
-        QTest::newRow("component not a number") << course(R"({"ToolId": "1.2.b", "ItemType": 0, "Title": "L"})")
-                                                << 5 << QStringList{"\"1.2.b\"", "\"IndexKey\""};
-        QTest::newRow("signed component") << course(R"({"ToolId": "1.+2.1", "ItemType": 0, "Title": "L"})") << 5
-                                          << QStringList{"\"1.+2.1\"", "\"IndexKey\""};
+        QTest::newRow("component not a number")
+            << course(R"({"ToolId": "1.2.b", "ItemType": 0, "Title": "L"})") << 5
+            << QStringList{"\"1.2.b\"", "\"IndexKey\""};
+        QTest::newRow("signed component") << course(R"({"ToolId": "1.+2.1", "ItemType": 0, "Title": "L"})")
+                                          << 5 << QStringList{"\"1.+2.1\"", "\"IndexKey\""};
     }
     void refusesFaultyCourses()
     {
@@ -196,22 +202,24 @@ private slots:
 
     void lastDateIsLocalTime()
     {
+        // A zone an hour east of UTC all year, so that local and UTC readings differ.
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "CET-1");
         const Course read = readCourse(
             course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "LastDate": "2026-11-02T18:30:00"},
                       {"ToolId": "1.2", "ItemType": 1, "Title": "U", "LastDate": "2026-11-02T18:30:00Z"})"),
             FileName);
-        const auto* local = qobject_cast<MenuItem*>(read.items->Item(1));
-        QCOMPARE(local->LastDate().timeSpec(), Qt::LocalTime);
-        QCOMPARE(local->LastDate(), QDateTime(QDate(2026, 11, 2), QTime(18, 30)));
-        const auto* utc = qobject_cast<MenuItem*>(read.items->Item(2));
-        QCOMPARE(utc->LastDate().timeSpec(), Qt::LocalTime);
-        QCOMPARE(utc->LastDate(), QDateTime(QDate(2026, 11, 2), QTime(18, 30), Qt::UTC));
+        const QStringList dates = {
+            qobject_cast<MenuItem*>(read.items->Item(1))->LastDate().toString(Qt::ISODate),
+            qobject_cast<MenuItem*>(read.items->Item(2))->LastDate().toString(Qt::ISODate)};
+        zone.isNull() ? qunsetenv("TZ") : qputenv("TZ", zone);
+        QCOMPARE(dates, (QStringList{"2026-11-02T18:30:00", "2026-11-02T19:30:00"}));
     }
 
     void totalMinutesIsTakenWhenRead()
     {
-        const Course read =
-            readCourse(course(R"({"ToolId": "1.1.1.1", "ItemType": 2, "Title": "V", "TotalSeconds": 150})"), FileName);
+        const Course read = readCourse(
+            course(R"({"ToolId": "1.1.1.1", "ItemType": 2, "Title": "V", "TotalSeconds": 150})"), FileName);
         auto* item = qobject_cast<MenuItem*>(read.items->Item(QStringLiteral("1.1.1.1")));
         QCOMPARE(item->TotalMinutes(), 2);
         item->setTotalSeconds(600);

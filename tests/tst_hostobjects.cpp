@@ -4,14 +4,14 @@
 #include "IClassFactory.h"
 #include "IInfoRequest2.h"
 #include "IInfoRequest3.h"
+#include "InfoRequestor.h"
 #include "IPathInfo.h"
 #include "IResTalk.h"
-#include "InfoRequestor.h"
 #include "MenuData.h"
-#include "ToolManager.h"
 #include "platform/MemberAccess.h"
 #include "platform/User32.h"
 #include "platform/WindowHandle.h"
+#include "ToolManager.h"
 
 #include <QMenuBar>
 #include <QPluginLoader>
@@ -248,13 +248,22 @@ private slots:
         QTest::addColumn<QString>("toolName");
         QTest::addColumn<QString>("subFolder");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("sub-folder") << "/opt/course/tools" << "Tallyboard" << "Skins"
+        QTest::newRow("sub-folder") << "/opt/course/tools"
+                                    << "Tallyboard"
+                                    << "Skins"
                                     << "/opt/course/tools/Tallyboard/Skins/";
-        QTest::newRow("no sub-folder") << "/opt/course/tools" << "Tallyboard" << ""
+        QTest::newRow("no sub-folder") << "/opt/course/tools"
+                                       << "Tallyboard"
+                                       << ""
                                        << "/opt/course/tools/Tallyboard/";
-        QTest::newRow("setting ends in a slash") << "/opt/course/tools/" << "Tallyboard" << "Skins"
+        QTest::newRow("setting ends in a slash") << "/opt/course/tools/"
+                                                 << "Tallyboard"
+                                                 << "Skins"
                                                  << "/opt/course/tools/Tallyboard/Skins/";
-        QTest::newRow("root folder") << "/" << "Tallyboard" << "" << "/Tallyboard/";
+        QTest::newRow("root folder") << "/"
+                                     << "Tallyboard"
+                                     << ""
+                                     << "/Tallyboard/";
     }
     void requesterAnswersToolPaths()
     {
@@ -281,8 +290,8 @@ private slots:
         CInfoRequestor::clearSelectedResources();
         const std::unique_ptr<QObject> first = CreateObject(QStringLiteral("InfoRequest.CInfoRequestor"));
         const std::unique_ptr<QObject> second = CreateObject(QStringLiteral("InfoRequest.CInfoRequestor"));
-        QVERIFY(qobject_cast<IPathInfo*>(first.get())->SelectResources(QStringLiteral("Spanish"),
-                                                                       QStringLiteral("/opt/res")));
+        QVERIFY(qobject_cast<IPathInfo*>(first.get())
+                    ->SelectResources(QStringLiteral("Spanish"), QStringLiteral("/opt/res")));
         QVERIFY(qobject_cast<IPathInfo*>(second.get())->SelectResources(QStringLiteral("French"), {}));
         const QList<ResourceSelection> expected = {{QStringLiteral("Spanish"), QStringLiteral("/opt/res")},
                                                    {QStringLiteral("French"), {}}};

@@ -27,17 +27,19 @@ const QString PictureFolder = SkinFolder + QStringLiteral("Gui/");
 QStringList expectedNames()
 {
     QStringList names = {
-        "toolbar",         "CultureTip",      "Help",           "LearningStrategy", "UnitFont",
-        "UnitFontSize",    "UnitAttrBold",    "UnitForeRGB",    "LessonFont",       "LessonFontSize",
-        "LessonAttrBold",  "LessonForeRGB",   "ToolFont",       "ToolFontSize",     "ToolAttrBold",
-        "ToolForeRGB",     "SelectedForeRGB", "SelectedBackRGB", "EnteredForeRGB",  "HiLiteForeRGB",
-        "HiLiteBackRGB",   "BackGround",      "ExitMenu",       "UnitBmp",          "LessonBmp",
+        "toolbar",         "CultureTip",      "Help",           "LearningStrategy",
+        "UnitFont",        "UnitFontSize",    "UnitAttrBold",   "UnitForeRGB",
+        "LessonFont",      "LessonFontSize",  "LessonAttrBold", "LessonForeRGB",
+        "ToolFont",        "ToolFontSize",    "ToolAttrBold",   "ToolForeRGB",
+        "SelectedForeRGB", "SelectedBackRGB", "EnteredForeRGB", "HiLiteForeRGB",
+        "HiLiteBackRGB",   "BackGround",      "ExitMenu",       "UnitBmp",
+        "LessonBmp",
     };
     for (const QString tree : {"SSUnitTree", "SSLessonTree"})
         for (const QString part : {"Left", "Top", "Width", "Height"})
             names.append(tree + u'.' + part);
-    for (const QString label :
-         {"lblTallyboard", "lblVellin", "lblCurrentUser", "lblUserName", "lblDate", "lblTotal", "lblStudyTime"})
+    for (const QString label : {"lblTallyboard", "lblVellin", "lblCurrentUser", "lblUserName", "lblDate",
+                                "lblTotal", "lblStudyTime"})
         for (const QString part : {"Left", "Top", "Font", "FontBold", "FontSize", "ForeColor", "Caption"})
             if (label != QLatin1String("lblUserName") || part != QLatin1String("Caption"))
                 names.append(label + u'.' + part);
@@ -101,7 +103,8 @@ private:
 void TestSampleSkin::initTestCase()
 {
     m_settings = readSkin(SkinFolder + QStringLiteral("tallyboard.cfg"));
-    QVERIFY2(!m_settings.isEmpty(), qPrintable(SkinFolder + QStringLiteral("tallyboard.cfg has no settings")));
+    QVERIFY2(!m_settings.isEmpty(),
+             qPrintable(SkinFolder + QStringLiteral("tallyboard.cfg has no settings")));
 }
 
 void TestSampleSkin::configHasEverySettingOnce()
@@ -125,17 +128,20 @@ void TestSampleSkin::valuesHaveTheirKinds()
         const QString& text = setting.value;
         QVERIFY2(!text.isEmpty(), qPrintable(name + " is empty"));
         if (name.endsWith(QLatin1String("RGB")) || name.endsWith(QLatin1String("ForeColor"))) {
-            if (name == QLatin1String("HiLiteBackRGB") && text.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
+            if (name == QLatin1String("HiLiteBackRGB") &&
+                text.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0)
                 continue;
             const QRegularExpressionMatch match = colour.match(text);
             QVERIFY2(match.hasMatch(), qPrintable(name + " is not a colour: " + text));
             for (int i = 1; i <= 3; ++i)
                 QVERIFY2(match.captured(i).toInt() <= 255, qPrintable(name + ": " + text));
         } else if (name.endsWith(QLatin1String("Bold"))) {
-            QVERIFY2(text == QLatin1String("True") || text == QLatin1String("False"), qPrintable(name + ": " + text));
-        } else if (name.endsWith(QLatin1String("Size")) || name.endsWith(QLatin1String(".Left"))
-                   || name.endsWith(QLatin1String(".Top")) || name.endsWith(QLatin1String(".Width"))
-                   || name.endsWith(QLatin1String(".Height")) || name == QLatin1String("MinSecondsForToolComplete")) {
+            QVERIFY2(text == QLatin1String("True") || text == QLatin1String("False"),
+                     qPrintable(name + ": " + text));
+        } else if (name.endsWith(QLatin1String("Size")) || name.endsWith(QLatin1String(".Left")) ||
+                   name.endsWith(QLatin1String(".Top")) || name.endsWith(QLatin1String(".Width")) ||
+                   name.endsWith(QLatin1String(".Height")) ||
+                   name == QLatin1String("MinSecondsForToolComplete")) {
             bool whole = false;
             const int number = text.toInt(&whole);
             QVERIFY2(whole && number >= 0, qPrintable(name + " is not a whole number: " + text));
@@ -181,7 +187,8 @@ void TestSampleSkin::picturesLoad()
     if (!size.isValid()) {
         const QString tree = setting == QLatin1String("UnitBmp") ? QStringLiteral("SSUnitTree.")
                                                                  : QStringLiteral("SSLessonTree.");
-        size = QSize(toInt16(value(tree + QStringLiteral("Width"))), toInt16(value(tree + QStringLiteral("Height"))));
+        size = QSize(toInt16(value(tree + QStringLiteral("Width"))),
+                     toInt16(value(tree + QStringLiteral("Height"))));
     }
     QPixmap picture;
     try {
@@ -219,8 +226,10 @@ void TestSampleSkin::toolbarFileIsThere()
     QFile file(SkinFolder + name);
     QVERIFY2(file.open(QIODevice::ReadOnly | QIODevice::Text), qPrintable(file.fileName()));
     const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(u'#'); }));
-    QVERIFY(std::any_of(lines.begin(), lines.end(), [](const QString& line) { return !line.startsWith(u'#'); }));
+    QVERIFY(
+        std::any_of(lines.begin(), lines.end(), [](const QString& line) { return line.startsWith(u'#'); }));
+    QVERIFY(
+        std::any_of(lines.begin(), lines.end(), [](const QString& line) { return !line.startsWith(u'#'); }));
 }
 
 QTEST_MAIN(TestSampleSkin)

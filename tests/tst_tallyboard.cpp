@@ -229,6 +229,310 @@ private slots:
         QCOMPARE(shutdown.Width, float(640 * twipsPerPixelX()));
         QCOMPARE(shutdown.Height, float(480 * twipsPerPixelY()));
     }
+
+    // Each failed set-up reaches the host as its reports, in order, and never leaves it disabled.
+    void failedSetUpIsReported_data()
+    {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QStringList>("expected"); // each report starts with its text
+        const QString configError = QStringLiteral("0 Configuration Error");
+        QTest::newRow("no configuration file")
+            << "remove tallyboard.cfg" << QStringList{"7 File %cfg could not be opened.", configError, "RequestClose"};
+        QTest::newRow("a folder in its place")
+            << "folder tallyboard.cfg" << QStringList{"7 File %cfg could not be opened.", configError, "RequestClose"};
+        QTest::newRow("last setting missing") << "unset MinSecondsForToolComplete"
+                                              << QStringList{configError, "RequestClose"};
+        QTest::newRow("flag that is no flag") << "set UnitAttrBold=yes" << QStringList{configError, "RequestClose"};
+        QTest::newRow("colour with four parts")
+            << "set UnitForeRGB=RGB(1,2,3,4)" << QStringList{configError, "RequestClose"};
+        QTest::newRow("size beyond 16 bits") << "set UnitFontSize=40000" << QStringList{configError, "RequestClose"};
+        QTest::newRow("picture outside its folder")
+            << "set BackGround=../tallyboard.cfg" << QStringList{configError, "RequestClose"};
+        QTest::newRow("picture that is no picture")
+            << "set UnitBmp=../tallyboard.cfg" << QStringList{configError, "RequestClose"};
+        QTest::newRow("no window background")
+            << "remove Gui/1.L.tallyboardbk.bmp" << QStringList{"0 File not found", "RequestClose"};
+        QTest::newRow("no hand cursor") << "remove Gui/Finger16.cur" << QStringList{"0 File not found", "RequestClose"};
+        QTest::newRow("no toolbar text file: reported, set-up goes on")
+            << "remove toolbar.txt" << QStringList{"7 File not found"};
+    }
+    void failedSetUpIsReported()
+    {
+        QFETCH(QString, spoil);
+        QFETCH(QStringList, expected);
+        const QString verb = spoil.section(u' ', 0, 0);
+        const QString what = spoil.section(u' ', 1);
+        const QString path = installation->toolFolder() + u'/' + what;
+        if (verb == QLatin1String("remove")) {
+            QVERIFY(QFile::remove(path));
+        } else if (verb == QLatin1String("folder")) {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir().mkpath(path));
+        } else if (verb == QLatin1String("unset")) {
+            installation->setSetting(what, QString());
+        } else {
+            installation->setSetting(what.section(u'=', 0, 0), what.section(u'=', 1));
+        }
+
+        const bool ok = init(2);
+        const QStringList seen = reports(*manager);
+        QCOMPARE(seen.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QString start = QString(expected.at(i)).replace(QStringLiteral("%cfg"), installation->config());
+            QVERIFY2(seen.at(i).startsWith(start), qPrintable(seen.at(i)));
+        }
+        QCOMPARE(ok, !expected.contains(QStringLiteral("RequestClose")));
+        QVERIFY(host->isEnabled() != ok); // a failed start gives the host its window back
+        for (const HostCall& call : manager->calls())
+            QCOMPARE(call.ResID, ResID);
+    }
+
+    void setUpStopsAtTheFailingSetting()
+    {
+        installation->setSetting(QStringLiteral("MinSecondsForToolComplete"), QString());
+        installation->setSetting(QStringLiteral("lblTallyboard.Caption"), QStringLiteral("Configured"));
+        installation->setSetting(QStringLiteral("SSUnitTree.Left"), QStringLiteral("33"));
+        QVERIFY(!init(2));
+        // What came before the missing setting stays applied; nothing after it is done.
+        QCOMPARE(control<QLabel>("lblTallyboard")->text(), QStringLiteral("Configured"));
+        QCOMPARE(control<QTreeWidget>("SSUnitTree")->x(), 33);
+        QVERIFY(control<QAbstractButton>("roseExit")->isHidden());
+    }
+
+    void errorsAfterTheWindowIsAttachedAreTrapped()
+    {
+        // A main form that is no window fails the window's own start, after the requester.
+        class ManagerWithoutWindow : public ToolManager {
+        public:
+            QObject* GetMainForm() override { return &m_notAWindow; }
+            QObject m_notAWindow;
+        };
+        ManagerWithoutWindow odd;
+        QVERIFY(!tool->Init(&odd, ResID, false, 0, host->winId()));
+        QCOMPARE(reports(odd), QStringList{QStringLiteral("12 ") + RequestorError});
+        QVERIFY(host->isEnabled());
+
+        // No manager at all: the call fails, and the host window is not left disabled.
+        QObject notAManager;
+        QCOMPARE(errorOf([&] { tool->Init(&notAManager, ResID, false, 0, host->winId()); }), 13);
+        QVERIFY(host->isEnabled());
+    }
+
+    void hoverColoursFallBack_data()
+    {
+        QTest::addColumn<QString>("fore");
+        QTest::addColumn<QString>("back");
+        QTest::addColumn<qint32>("expectedFore");
+        QTest::addColumn<qint32>("expectedBack");
+        const qint32 defaultFore = 92 + 82 * 256 + 66 * 65536;
+        const qint32 defaultBack = 189 + 189 * 256 + 133 * 65536;
+        const qint32 mine = 1 + 2 * 256 + 3 * 65536;
+        QTest::newRow("both good") << "RGB(1,2,3)" << "rgb(4,5,6)" << mine << qint32(4 + 5 * 256 + 6 * 65536);
+        QTest::newRow("back is no colour") << "RGB(1,2,3)" << "none" << mine << qint32(-1);
+        QTest::newRow("fore missing") << QString() << "RGB(1,2,3)" << defaultFore << defaultBack;
+        QTest::newRow("fore bad") << "RGB(1,2,3,4)" << "RGB(1,2,3)" << defaultFore << defaultBack;
+        QTest::newRow("back missing") << "RGB(1,2,3)" << QString() << defaultFore << qint32(-1);
+        QTest::newRow("back bad colour") << "RGB(1,2,3)" << "RGB(1,2,)" << defaultFore << defaultBack;
+    }
+    void hoverColoursFallBack()
+    {
+        QFETCH(QString, fore);
+        QFETCH(QString, back);
+        QFETCH(qint32, expectedFore);
+        QFETCH(qint32, expectedBack);
+        installation->setSetting(QStringLiteral("HiLiteForeRGB"), fore);
+        installation->setSetting(QStringLiteral("HiLiteBackRGB"), back);
+        QVERIFY(init(2));
+        QCOMPARE(reports(*manager), QStringList());
+        QCOMPARE(toolWindow()->property("HiLiteForeRGB").value<qint32>(), expectedFore);
+        QCOMPARE(toolWindow()->property("HiLiteBackRGB").value<qint32>(), expectedBack);
+    }
+
+    void controlsTakeTheSkin()
+    {
+        installation->setSetting(QStringLiteral("lblDate.FontSize"), QStringLiteral("10.5"));
+        installation->setSetting(QStringLiteral("lblTotal.FontSize"), QStringLiteral("11.5"));
+        installation->setSetting(QStringLiteral("lblTotal.Font"), QStringLiteral("DejaVu Serif"));
+        installation->setSetting(QStringLiteral("lblTotal.FontBold"), QStringLiteral("False"));
+        installation->setSetting(QStringLiteral("lblTotal.ForeColor"), QStringLiteral("RGB(10,20,30)"));
+        installation->setSetting(QStringLiteral("lblTotal.Caption"), QStringLiteral("Total\ttime"));
+        installation->setSetting(QStringLiteral("lblTotal.Left"), QStringLiteral("12.5"));
+        installation->setSetting(QStringLiteral("lblTotal.Top"), QStringLiteral("13.5"));
+        installation->setSetting(QStringLiteral("SSLessonTree.Width"), QStringLiteral("300"));
+        installation->setSetting(QStringLiteral("ExitMenu"), QStringLiteral("Leave"));
+        QVERIFY(init(2));
+
+        auto* total = control<QLabel>("lblTotal");
+        QCOMPARE(control<QLabel>("lblDate")->font().pointSize(), 10);
+        QCOMPARE(total->font().pointSize(), 12);
+        QCOMPARE(total->font().family(), QStringLiteral("DejaVu Serif"));
+        QVERIFY(!total->font().bold());
+        QCOMPARE(total->palette().color(QPalette::WindowText), QColor(10, 20, 30));
+        QCOMPARE(total->text(), QStringLiteral("Total time")); // a tab in a value reads as a space
+        QCOMPARE(total->pos(), QPoint(12, 14));
+        QCOMPARE(control<QTreeWidget>("SSLessonTree")->width(), 300);
+        QCOMPARE(control<QLabel>("lblUserName")->text(), QStringLiteral("Main Menu")); // until the path comes
+        auto* exit = control<QAbstractButton>("roseExit");
+        QVERIFY(!exit->isHidden());
+        QCOMPARE(exit->geometry(), QRect(271, 455, 96, 18));
+        QCOMPARE(exit->property("ImageFolder").toString(), installation->gui());
+        QCOMPARE(control<QLabel>("lblMessage")->text(), QString());
+    }
+
+    void usesTheMainResourcesWhenAsked()
+    {
+        manager->setMainResourceName(QStringLiteral("HostResources"));
+        QVERIFY(tool->Init(manager.get(), ResID, true, 2, host->winId()));
+        QCOMPARE(CInfoRequestor::selectedResources().last(), (ResourceSelection{"HostResources", QString()}));
+    }
+
+    void userCloseBecomesACloseRequest_data()
+    {
+        QTest::addColumn<int>("initType");
+        QTest::newRow("MDI child, its sub-window closed") << 0;
+        QTest::newRow("top-level window closed") << 2;
+    }
+    void userCloseBecomesACloseRequest()
+    {
+        QFETCH(int, initType);
+        QVERIFY(init(initType));
+        start();
+        QWidget* window = toolWindow();
+        QWidget* closable = initType == 0 ? window->parentWidget() : window;
+        QVERIFY(!closable->close());
+        QVERIFY(window->isVisible()); // the tool never closes itself
+        QCOMPARE(reports(*manager), QStringList{"RequestClose"});
+
+        // The reference host answers with Shutdown and the release of the tool.
+        QSignalSpy released(manager.get(), &ToolManager::toolReleased);
+        manager->attachTool(std::move(object), ResID);
+        QVERIFY(!closable->close());
+        QTRY_COMPARE(released.size(), 1);
+        QCOMPARE(reports(*manager), (QStringList{"RequestClose", "RequestClose", "ReportShutdown"}));
+        QTRY_VERIFY(!toolWindow());
+        QTRY_VERIFY(host->mdiArea()->subWindowList().isEmpty());
+    }
+
+    void exitButtonShowsTheHandAndAsksToClose()
+    {
+        QVERIFY(init(4));
+        start();
+        auto* exit = control<QAbstractButton>("roseExit");
+        QWidget* window = toolWindow();
+        QTest::mouseMove(window, QPoint(5, 5));
+        QTest::mouseMove(exit, exit->rect().center());
+        QTRY_VERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+        QTest::mouseClick(exit, Qt::LeftButton, {}, exit->rect().center());
+        QCOMPARE(reports(*manager), QStringList{"RequestClose"});
+        QVERIFY(QGuiApplication::overrideCursor()); // a press leaves the pointer as it is
+        QTest::mouseMove(window, QPoint(5, 5));
+        QTRY_VERIFY(!QGuiApplication::overrideCursor());
+
+        // A disabled window shows no hand, but leaving the button still gives the default pointer.
+        host->setEnabled(false);
+        QTest::mouseMove(exit, exit->rect().center());
+        QTest::mouseMove(window, QPoint(5, 5));
+        QTest::mouseMove(exit, exit->rect().center());
+        QVERIFY(!QGuiApplication::overrideCursor());
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        QTest::mouseMove(window, QPoint(5, 5));
+        QTRY_VERIFY(!QGuiApplication::overrideCursor());
+        host->setEnabled(true);
+    }
+
+    void progressFileMessageNamesTheLearner_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("learner's folder") << "/home/learners/Learner7/progress.dat" << 0 << "Learner7";
+        QTest::newRow("top folder") << "C:/progress.dat" << 0 << "C:";
+        QTest::newRow("trailing separator gives the folder above") << "/home/learners/Learner7/" << 0 << "learners";
+        QTest::newRow("no separator") << "progress.dat" << 5 << "Main Menu";
+        QTest::newRow("only the last character") << "progress.dat/" << 5 << "Main Menu";
+        QTest::newRow("empty") << "" << 0 << "Main Menu";
+    }
+    void progressFileMessageNamesTheLearner()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, error);
+        QFETCH(QString, name);
+        QVERIFY(init(2));
+        QCOMPARE(errorOf([&] { tool->Message(path); }), error);
+        QCOMPARE(control<QLabel>("lblUserName")->text(), name);
+        QCOMPARE(toolWindow()->property("ProgressDataFile").toString(), path); // stored even when it fails
+    }
+
+    void otherMessagesAndPlacement()
+    {
+        QVERIFY(init(2));
+        QWidget* window = toolWindow();
+        const double tx = twipsPerPixelX();
+        const double ty = twipsPerPixelY();
+
+        tool->Message(QVariant());
+        tool->Message(42);
+        tool->Message(QVariant::fromValue(QStringList{QStringLiteral("a")}));
+        QCOMPARE(reports(*manager), QStringList());
+        QVERIFY(!window->isVisible()); // none of them starts the tool
+
+        tool->Message(QVariantList{QStringLiteral("ignored"), 150 * tx, 75 * ty});
+        QCOMPARE(window->pos(), QPoint(150, 75));
+        QCOMPARE(errorOf([&] { tool->Message(QVariantList{0, 10}); }), 9);
+        QCOMPARE(errorOf([&] { tool->Message(QVariantList{0, QStringLiteral("left"), 10}); }), 13);
+
+        tool->Move(float(20 * tx)); // only the left edge
+        QCOMPARE(window->geometry(), QRect(20, 75, 640, 480));
+        tool->Move(float(30 * tx), 40 * ty, 300 * tx, 200 * ty);
+        QCOMPARE(window->geometry(), QRect(30, 40, 300, 200));
+
+        QCOMPARE(tool->DirectConnect(nullptr, QString()), -1);
+        QCOMPARE(tool->ID(), ResID);
+    }
+
+    void startsOnlyOnceTheMenuDataHasCome()
+    {
+        QVERIFY(init(2));
+        tool->Startup();
+        QVERIFY(!toolWindow()->isVisible());
+        QVERIFY(!host->isEnabled());
+        tool->Message(QVariant::fromValue<QObject*>(nullptr)); // an empty object clears the menu data
+        QVERIFY(!toolWindow()->isVisible());
+
+        QObject notACollection;
+        QCOMPARE(errorOf([&] { tool->Message(QVariant::fromValue(&notACollection)); }), 13);
+        start();
+        QVERIFY(toolWindow()->isVisible());
+        tool->Hide();
+        QVERIFY(!toolWindow()->isVisible());
+        tool->Startup(); // shows again
+        QVERIFY(toolWindow()->isVisible());
+        tool->Hide();
+        tool->Show();
+        QVERIFY(toolWindow()->isVisible());
+        QCOMPARE(reports(*manager), QStringList());
+    }
+
+    void releasedWithoutShutdownTakesItsWindow()
+    {
+        QVERIFY(init(0));
+        start();
+        QCOMPARE(host->mdiArea()->subWindowList().size(), 1);
+        object.reset();
+        QVERIFY(!toolWindow());
+        QTRY_VERIFY(host->mdiArea()->subWindowList().isEmpty());
+    }
+
+    void withoutAHostWindowNothingIsDisabled()
+    {
+        host->setEnabled(true);
+        QVERIFY(init(0, false));
+        QVERIFY(host->isEnabled());
+        QVERIFY(toolWindow()->isWindow()); // no MDI client to go into
+        start();
+        QVERIFY(toolWindow()->isVisible());
+    }
 };
 
 QTEST_MAIN(TestTallyboard)

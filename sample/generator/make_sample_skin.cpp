@@ -70,7 +70,8 @@ void addFibres(QPainter& painter, const QRect& area, int count, int alpha)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < count; ++i) {
-        const QPointF from(area.left() + grain().bounded(area.width()), area.top() + grain().bounded(area.height()));
+        const QPointF from(area.left() + grain().bounded(area.width()),
+                           area.top() + grain().bounded(area.height()));
         const double angle = grain().generateDouble() * 2 * M_PI;
         const double length = 4 + grain().generateDouble() * 10;
         const bool dark = grain().bounded(2) == 0;
@@ -93,7 +94,8 @@ void drawTallies(QPainter& painter, QPointF origin, int groups, double height, c
             const double wobble = (grain().generateDouble() - 0.5) * height * 0.08;
             painter.drawLine(base + QPointF(i * step + wobble, 0), base + QPointF(i * step - wobble, height));
         }
-        painter.drawLine(base + QPointF(-step * 0.5, height * 0.78), base + QPointF(step * 3.5, height * 0.18));
+        painter.drawLine(base + QPointF(-step * 0.5, height * 0.78),
+                         base + QPointF(step * 3.5, height * 0.18));
     }
     painter.restore();
 }
@@ -141,7 +143,8 @@ void drawCard(QPainter& painter, const QRect& tree)
     painter.restore();
 
     painter.setPen(StripLine);
-    painter.drawLine(QPointF(card.left() + 1, StripBottom + 0.5), QPointF(card.right() - 1, StripBottom + 0.5));
+    painter.drawLine(QPointF(card.left() + 1, StripBottom + 0.5),
+                     QPointF(card.right() - 1, StripBottom + 0.5));
     painter.setPen(QColor(214, 204, 184));
     painter.drawRect(tree.adjusted(-1, -1, 0, 0));
 }
@@ -171,7 +174,8 @@ QImage background()
     glow.setColorAt(0, QColor(255, 255, 255, 26));
     glow.setColorAt(1, QColor(255, 255, 255, 0));
     painter.fillRect(header, glow);
-    drawTallies(painter, QPointF(446, 14), 4, 30, QPen(QColor(255, 255, 255, 34), 2.6, Qt::SolidLine, Qt::RoundCap));
+    drawTallies(painter, QPointF(446, 14), 4, 30,
+                QPen(QColor(255, 255, 255, 34), 2.6, Qt::SolidLine, Qt::RoundCap));
     painter.fillRect(QRect(0, HeaderHeight, WindowSize.width(), 2), Amber);
     painter.fillRect(QRect(0, HeaderHeight + 2, WindowSize.width(), 1), Amber.darker(135));
 
@@ -188,7 +192,8 @@ QImage background()
     fade.setColorAt(1, QColor(190, 170, 130, 0));
     painter.setPen(QPen(QBrush(fade), 1));
     painter.drawLine(QPointF(40, ruleY + 0.5), QPointF(ExitPlace.left() - 14, ruleY + 0.5));
-    painter.drawLine(QPointF(ExitPlace.right() + 14, ruleY + 0.5), QPointF(WindowSize.width() - 40, ruleY + 0.5));
+    painter.drawLine(QPointF(ExitPlace.right() + 14, ruleY + 0.5),
+                     QPointF(WindowSize.width() - 40, ruleY + 0.5));
     painter.setBrush(Amber);
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QPointF(ExitPlace.left() - 9, ruleY + 0.5), 1.6, 1.6);
@@ -225,12 +230,13 @@ QImage fingerPointer()
     const double tipX = FingerTip.x() + 0.5;
     QPainterPath hand;
     hand.setFillRule(Qt::WindingFill);
+    // Finger edges on pixel centres, so the lines between the fingers stay crisp.
     hand.addRoundedRect(QRectF(tipX - 3, FingerTip.y() + 0.5, 6, 19), 3, 3);
-    hand.addRoundedRect(QRectF(tipX + 3, 10, 5.5, 12), 2.75, 2.75);
-    hand.addRoundedRect(QRectF(tipX + 8.5, 11.5, 5.5, 11), 2.75, 2.75);
-    hand.addRoundedRect(QRectF(tipX + 14, 13.5, 5, 10), 2.5, 2.5);
-    hand.addRoundedRect(QRectF(tipX - 3, 15, 22, 11), 4, 4);
-    hand.addRoundedRect(QRectF(tipX - 1, 22, 16, 8.5), 3, 3);
+    hand.addRoundedRect(QRectF(tipX + 3, 10, 6, 12), 3, 3);
+    hand.addRoundedRect(QRectF(tipX + 9, 11.5, 5, 11), 2.5, 2.5);
+    hand.addRoundedRect(QRectF(tipX + 14, 13.5, 4, 10), 2, 2);
+    hand.addRoundedRect(QRectF(tipX - 3, 15, 21, 11), 4, 4);
+    hand.addRoundedRect(QRectF(tipX - 1, 22, 17, 8.5), 3, 3);
     QPainterPath thumb;
     thumb.addRoundedRect(QRectF(-3, -2.6, 12, 5.2), 2.6, 2.6);
     QTransform thumbPlace;
@@ -246,7 +252,7 @@ QImage fingerPointer()
     painter.drawPath(hand);
     // Where the fingers meet, so the fist reads as fingers.
     painter.setPen(QPen(QColor(20, 20, 20), 1.0, Qt::SolidLine, Qt::RoundCap));
-    for (const double x : {tipX + 3, tipX + 8.5, tipX + 14})
+    for (const double x : {tipX + 3, tipX + 9, tipX + 14})
         painter.drawLine(QPointF(x, 17), QPointF(x, 20));
     painter.end();
     return image;
@@ -292,10 +298,11 @@ int main(int argc, char* argv[])
 
     using namespace tallyboard;
     const QImage back = background();
-    const bool written = saveBitmap(back, folder.filePath(QStringLiteral("1.L.tallyboardbk.bmp")))
-                         && saveBitmap(back, folder.filePath(QStringLiteral("tallyboard_back.bmp")))
-                         && saveBitmap(panel(UnitTree.size()), folder.filePath(QStringLiteral("unit_panel.bmp")))
-                         && saveBitmap(panel(LessonTree.size()), folder.filePath(QStringLiteral("lesson_panel.bmp")))
-                         && saveCursor(fingerPointer(), FingerTip, folder.filePath(QStringLiteral("Finger16.cur")));
+    const bool written =
+        saveBitmap(back, folder.filePath(QStringLiteral("1.L.tallyboardbk.bmp"))) &&
+        saveBitmap(back, folder.filePath(QStringLiteral("tallyboard_back.bmp"))) &&
+        saveBitmap(panel(UnitTree.size()), folder.filePath(QStringLiteral("unit_panel.bmp"))) &&
+        saveBitmap(panel(LessonTree.size()), folder.filePath(QStringLiteral("lesson_panel.bmp"))) &&
+        saveCursor(fingerPointer(), FingerTip, folder.filePath(QStringLiteral("Finger16.cur")));
     return written ? 0 : 1;
 }

@@ -51,7 +51,8 @@ QString SettingsTable::text(const QString& name) const
 {
     if (const Entry* entry = find(name))
         return entry->text;
-    throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("The setting %1 is missing").arg(name));
+    throw AutomationError(AutomationError::InvalidArgument,
+                          QStringLiteral("The setting %1 is missing").arg(name));
 }
 
 qint16 SettingsTable::integer(const QString& name) const
@@ -81,7 +82,7 @@ void readSettings(TextFile& file, SettingsTable& table)
             inSection = true;
             continue;
         }
-        // The rules that follow are read elsewhere; nothing after them is a setting.
+        // Nothing after the rules header is a setting: the rest of the file is left unread.
         if (line.compare(QLatin1String("[RULES]"), Qt::CaseInsensitive) == 0)
             return;
         if (!inSection)
@@ -100,8 +101,9 @@ namespace {
 
 [[noreturn]] void throwNotAColour(const QString& text)
 {
-    throw AutomationError(AutomationError::InvalidArgument,
-                          QStringLiteral("\"%1\" is not a colour of the form RGB(red, green, blue)").arg(text));
+    throw AutomationError(
+        AutomationError::InvalidArgument,
+        QStringLiteral("\"%1\" is not a colour of the form RGB(red, green, blue)").arg(text));
 }
 
 } // namespace

@@ -101,8 +101,9 @@ bool TextFile::readChunk()
     const qint64 read = m_file.read(m_buffer.data() + oldSize, ChunkSize);
     if (read < 0) {
         m_buffer.resize(oldSize);
-        throw AutomationError(AutomationError::InputPastEndOfFile,
-                              QStringLiteral("Reading %1 failed: %2").arg(m_file.fileName(), m_file.errorString()));
+        throw AutomationError(
+            AutomationError::InputPastEndOfFile,
+            QStringLiteral("Reading %1 failed: %2").arg(m_file.fileName(), m_file.errorString()));
     }
     m_buffer.resize(oldSize + read);
     if (read == 0)
@@ -150,7 +151,8 @@ std::optional<QString> TextFile::readLine()
     if (m_position == m_buffer.size())
         return std::nullopt;
     // The last line, without a line end.
-    QString line = decodeLine(QByteArrayView(m_buffer.constData() + m_position, m_buffer.size() - m_position));
+    QString line =
+        decodeLine(QByteArrayView(m_buffer.constData() + m_position, m_buffer.size() - m_position));
     m_position = m_buffer.size();
     return line;
 }
