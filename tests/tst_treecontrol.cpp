@@ -219,10 +219,13 @@ private slots:
                  (QList<int>{20, 200}));
         QCOMPARE(tabbedTextColumns({QStringLiteral("a"), {}, {}, QStringLiteral("b")}, metrics, 20, 0, stops),
                  (QList<int>{20, 100, 200, 300}));
-        // Past the last stop, multiples of eight average characters from the origin.
-        const int interval = 8 * metrics.averageCharWidth();
-        QCOMPARE(tabbedTextColumns({QStringLiteral("a"), QStringLiteral("b")}, metrics, 305, 5, {}),
-                 (QList<int>{305, 5 + (300 / interval + 1) * interval}));
+        // Past the last stop, multiples of four average characters from the origin.
+        const int interval = 4 * metrics.averageCharWidth();
+        const int end = 305 + metrics.horizontalAdvance(QStringLiteral("a"));
+        const int next = tabbedTextColumns({QStringLiteral("a"), QStringLiteral("b")}, metrics, 305, 5, {}).at(1);
+        QCOMPARE((next - 5) % interval, 0);
+        QVERIFY(next >= end + metrics.averageCharWidth());
+        QVERIFY(next < end + metrics.averageCharWidth() + interval);
     }
 
     void nodeTextIsDrawnInColumnsAtTheTabStops()

@@ -5,6 +5,13 @@
 
 namespace tallyboard {
 
+namespace {
+
+// Wide enough for a node number before its title.
+constexpr int DefaultIntervalCharacters = 4;
+
+} // namespace
+
 QList<int> parseTabStops(const QString& text)
 {
     QList<int> stops;
@@ -28,12 +35,13 @@ QList<int> parseTabStops(const QString& text)
 QList<int> tabbedTextColumns(const QStringList& pieces, const QFontMetrics& metrics, int start, int origin,
                              const QList<int>& stops)
 {
-    const int defaultInterval = qMax(1, 8 * metrics.averageCharWidth());
+    const int defaultInterval = qMax(1, DefaultIntervalCharacters * metrics.averageCharWidth());
     auto nextStop = [&](int x) {
         for (int stop : stops)
             if (origin + stop > x)
                 return origin + stop;
-        const int beyond = x - origin;
+        // Past the stops, at least a character's width clear of the text before the tab.
+        const int beyond = x + metrics.averageCharWidth() - origin;
         return origin + (beyond / defaultInterval + 1) * defaultInterval;
     };
 

@@ -9,7 +9,7 @@
 // separated by commas ("40, 190,270"), measured from the left edge of the tree's node area (not
 // from each node's indented text), strictly increasing; empty text sets no stops. A tab moves the
 // text on to the first stop right of where the text before it ends; past the last stop, to the
-// next multiple of eight average character widths.
+// next multiple of four average character widths at least one character clear of the text.
 namespace tallyboard {
 
 // Throws AutomationError 5 for text that is not such a list.

@@ -50,6 +50,9 @@ void TabbedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const QStringList pieces = item.text.split(u'\t');
     const QList<QRect> rects = columnRects(option, index);
 
+    // The window marks nodes with colours of its own; the style's focus frame and hover shading
+    // would cover them.
+    item.state &= ~(QStyle::State_HasFocus | QStyle::State_MouseOver);
     item.text.clear();
     styleOf(item)->drawControl(QStyle::CE_ItemViewItem, &item, painter, item.widget);
 

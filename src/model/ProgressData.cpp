@@ -1,12 +1,109 @@
-// The learner's progress data file: read at start-up onto the host's menu items.
+// The learner's progress data file, read at start-up onto the host's menu items, and the rule by
+// which a whole unit counts as entered.
+#include "AutomationError.h"
+#include "ICollection.h"
+#include "model/MenuItems.h"
+#include "model/ProgressFile.h"
+#include "model/Utils.h"
+#include "platform/Conversions.h"
+#include "platform/MemberAccess.h"
+#include "platform/MousePointer.h"
 #include "window/frmTallyboard.h"
+
+#include <QScopeGuard>
 
 namespace tallyboard {
 
-// Not read yet: the reader of the progress file arrives with the course model.
-bool frmTallyboard::UpdateProgressData(const QString&, QObject*)
+namespace {
+
+QString withoutTrailingSpaces(const QString& text)
 {
-    return false;
+    qsizetype end = text.size();
+    while (end > 0 && text.at(end - 1) == u' ')
+        --end;
+    return text.left(end);
+}
+
+} // namespace
+
+bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)
+{
+    ProgressFile file;
+    if (!file.open(filename))
+        return false;
+    if (file.length() == 0)
+        return false;
+
+    // From here each step that fails is reported and the reading goes on with the next.
+    const auto step = [this](const auto& work) {
+        try {
+            work();
+        } catch (const AutomationError& error) {
+            ReportError(0, error.description());
+        }
+    };
+
+    ProgressHeader header;
+    step([&] { header = file.readHeader(); });
+
+    QString positionKey;
+    step([&] { positionKey = file.readRecord(header.PositionRecord).ItemKey; });
+    m_CurrentUnitKey = Utils::UnitKeyFromKey(positionKey);
+    m_CurrentLessonKey = Utils::LessonKeyFromKey(positionKey);
+    step([&] { m_CurrentUnit = Utils::UnitNumberFromKey(positionKey); });
+
+    for (qint16 number : header.ItemRecord) {
+        if (number == 0)
+            break;
+        step([&] {
+            const ProgressRecord record = file.readRecord(number);
+            const QDateTime lastDate = dateFromOle(record.LastDate);
+            QObject* item = menuCollection(Menu).Item(withoutTrailingSpaces(record.ItemKey));
+            writeMember(item, "TotalSeconds", record.TotalSeconds);
+            writeMember(item, "LastDate", lastDate);
+            writeMember(item, "Entered", true);
+        });
+    }
+
+    QObject* unitItem = nullptr;
+    bool unitEntered = false;
+    step([&] {
+        unitItem = menuCollection(Menu).Item(m_CurrentUnitKey);
+        unitEntered = toFlag(readMember(unitItem, "Entered"));
+    });
+    if (!unitEntered) {
+        step([&] {
+            if (UnitEntered(Menu, m_CurrentUnit))
+                writeMember(unitItem, "Entered", true);
+        });
+    }
+    return true;
+}
+
+// A unit is entered when every lesson of its run of items is; the run ends at the first item of
+// another unit or at the end of the collection. A unit with no item is not entered.
+bool frmTallyboard::UnitEntered(QObject* Menu, qint16 Unit)
+{
+    setMousePointer(MousePointer::Hourglass);
+    const auto restore = qScopeGuard([] { setMousePointer(MousePointer::Default); });
+
+    ICollection& menu = menuCollection(Menu);
+    bool inRun = false;
+    const int count = menu.Count();
+    for (int position = 1; position <= count; ++position) {
+        QObject* item = menu.Item(position);
+        const bool ofUnit = Utils::UnitFromIndexKey(toInt32(readMember(item, "IndexKey"))) == Unit;
+        if (!inRun) {
+            inRun = ofUnit;
+            if (!inRun)
+                continue;
+        } else if (!ofUnit) {
+            return true;
+        }
+        if (toInt16(readMember(item, "ItemType")) == LessonItem && !toFlag(readMember(item, "Entered")))
+            return false;
+    }
+    return inRun;
 }
 
 } // namespace tallyboard

@@ -1,9 +1,152 @@
 // Filling the unit and lesson trees from the menu data.
+#include "AutomationError.h"
+#include "ICollection.h"
+#include "model/MenuItems.h"
+#include "model/Utils.h"
+#include "platform/ColorValue.h"
+#include "platform/Conversions.h"
+#include "platform/MemberAccess.h"
+#include "platform/MousePointer.h"
 #include "window/frmTallyboard.h"
+
+#include <QLocale>
+#include <QScopeGuard>
 
 namespace tallyboard {
 
-// The unit tree stays empty until the fills arrive with the course model.
-void frmTallyboard::FillUnitTree(QObject*) {}
+namespace {
+
+const QString Tab = QStringLiteral("\t");
+
+QString twoDigits(qint32 number)
+{
+    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+}
+
+QString hoursAndMinutes(qint32 totalMinutes)
+{
+    const qint32 hours = totalMinutes / 60;
+    const qint32 minutes = totalMinutes - 60 * hours;
+    return twoDigits(hours) + QStringLiteral(" Hr ") + twoDigits(minutes) + QStringLiteral(" Min");
+}
+
+// A tool that never received a date shows none.
+QString shortDate(const QVariant& lastDate)
+{
+    const QDateTime date = lastDate.toDateTime();
+    return date.isValid() ? QLocale::system().toString(date.date(), QLocale::ShortFormat) : QString();
+}
+
+struct ItemHead {
+    qint32 indexKey;
+    QString toolId;
+    QString title;
+};
+
+ItemHead headOf(const QObject* item)
+{
+    return {toInt32(readMember(item, "IndexKey")), readMember(item, "ToolId").toString(),
+            readMember(item, "Title").toString()};
+}
+
+QString numberText(qint32 number)
+{
+    return u' ' + QString::number(number);
+}
+
+} // namespace
+
+void frmTallyboard::FillUnitTree(QObject* MenuData)
+{
+    setMousePointer(MousePointer::Hourglass);
+    SSUnitTree->setRedraw(false);
+    const auto restore = qScopeGuard([this] {
+        SSUnitTree->setRedraw(true);
+        setMousePointer(MousePointer::Default);
+    });
+    SSUnitTree->Nodes().Clear();
+
+    ICollection& collection = menuCollection(MenuData);
+    const int count = collection.Count();
+    for (int position = 1; position <= count; ++position) {
+        QObject* item = collection.Item(position);
+        const ItemHead head = headOf(item);
+        if (toInt16(readMember(item, "ItemType")) != UnitItem)
+            continue;
+        const int unit = Utils::UnitFromIndexKey(head.indexKey);
+        TreeNode node = SSUnitTree->Nodes().Add(head.toolId, numberText(unit) + Tab + head.title);
+        node.setFontBold(m_UnitAttrBold);
+        node.setFontSize(m_UnitFontSize);
+        bool entered = toFlag(readMember(item, "Entered"));
+        if (!entered) {
+            // A unit whose lessons have all been entered counts as entered from now on.
+            entered = UnitEntered(m_MenuData, qint16(unit));
+            writeMember(item, "Entered", entered);
+        }
+        node.setBackColor(NoColor);
+        node.setForeColor(entered ? m_EnteredForeRGB : m_UnitForeRGB);
+    }
+
+    if (m_CurrentUnit > 0) {
+        TreeNode current = SSUnitTree->Nodes().Item(m_CurrentUnitKey);
+        current.setExpanded(true);
+        m_ProgrammaticClick = true;
+        SSUnitTree_NodeClick(current);
+        m_ProgrammaticClick = false;
+    }
+}
+
+void frmTallyboard::FillLessonTree(QObject* MenuData, qint16 Unit)
+{
+    m_FillingLessonTree = true;
+    setMousePointer(MousePointer::Hourglass);
+    SSLessonTree->setRedraw(false);
+    const auto restore = qScopeGuard([this] {
+        SSLessonTree->setRedraw(true);
+        setMousePointer(MousePointer::Default);
+        m_FillingLessonTree = false;
+    });
+    SSLessonTree->Nodes().Clear();
+    QString lastLessonKey;
+
+    ICollection& collection = menuCollection(MenuData);
+    const int count = collection.Count();
+    for (int position = 1; position <= count; ++position) {
+        QObject* item = collection.Item(position);
+        const ItemHead head = headOf(item);
+        if (Utils::UnitFromIndexKey(head.indexKey) != Unit)
+            continue;
+        const qint16 itemType = toInt16(readMember(item, "ItemType"));
+        if (itemType == LessonItem) {
+            QString text = numberText(Utils::ItemFromIndexKey(QString::number(head.indexKey))) + Tab + head.title;
+            const qint32 minutes = toInt32(readMember(item, "TotalMinutes"));
+            if (minutes > 0)
+                text += Tab + Tab + Tab + hoursAndMinutes(minutes);
+            TreeNode node = SSLessonTree->Nodes().Add(head.toolId, text);
+            lastLessonKey = head.toolId;
+            node.setFontBold(m_LessonAttrBold);
+            node.setFontSize(m_LessonFontSize);
+            node.setBackColor(NoColor);
+            node.setForeColor(toFlag(readMember(item, "Entered")) ? m_EnteredForeRGB : m_LessonForeRGB);
+        } else if (itemType == ToolItem) {
+            const qint32 seconds = toInt32(readMember(item, "TotalSeconds"));
+            const bool completed = toFlag(callMember(item, "Completed", {m_MinSecondsForToolComplete}));
+            const bool entered = toFlag(readMember(item, "Entered"));
+            QString text = head.title;
+            if (completed)
+                text += Tab + shortDate(readMember(item, "LastDate")) + Tab + hoursAndMinutes(seconds / 60);
+            else if (!entered)
+                text += Tab + QStringLiteral("N/A") + Tab;
+            TreeNode node = SSLessonTree->Nodes().Add(lastLessonKey, tvwChild, head.toolId, text);
+            node.setFontBold(m_ToolAttrBold);
+            node.setFontSize(m_ToolFontSize);
+            node.setBackColor(NoColor);
+            node.setForeColor(entered ? m_EnteredForeRGB : m_ToolForeRGB);
+        }
+    }
+
+    if (Unit == m_CurrentUnit)
+        SSLessonTree->Nodes().Item(m_CurrentLessonKey).setExpanded(true);
+}
 
 } // namespace tallyboard

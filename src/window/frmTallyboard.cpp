@@ -71,6 +71,7 @@ frmTallyboard::frmTallyboard()
     setObjectName(QStringLiteral("frmTallyboard"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Main Menu"));
+    setMouseTracking(true); // the window's own surface ends the trees' highlights
     createControls();
 }
 
@@ -93,6 +94,7 @@ void frmTallyboard::createControls()
     tmrCursorCheck->setObjectName(QStringLiteral("tmrCursorCheck"));
     tmrCursorCheck->setInterval(CursorCheckIntervalMs);
     tmrCursorCheck->start();
+    connect(tmrCursorCheck, &QTimer::timeout, this, &frmTallyboard::tmrCursorCheck_Timer);
 
     roseExit = new ImageButton(this); // owned by the window
     roseExit->setObjectName(QStringLiteral("roseExit"));
@@ -101,7 +103,20 @@ void frmTallyboard::createControls()
     connect(roseExit, &ImageButton::ButtonPress, this, &frmTallyboard::RoseExit_ButtonPress);
 
     SSUnitTree = makeTree(this, "SSUnitTree");
+    connect(SSUnitTree, &TreeControl::NodeClick, this, &frmTallyboard::SSUnitTree_NodeClick);
+    connect(SSUnitTree, &TreeControl::KeyDown, this, &frmTallyboard::SSUnitTree_KeyDown);
+    connect(SSUnitTree, &TreeControl::MouseDown, this, &frmTallyboard::SSUnitTree_MouseDown);
+    connect(SSUnitTree, &TreeControl::MouseUp, this, &frmTallyboard::SSUnitTree_MouseUp);
+    connect(SSUnitTree, &TreeControl::MouseMove, this, &frmTallyboard::SSUnitTree_MouseMove);
+    connect(SSUnitTree, &TreeControl::LostFocus, this, &frmTallyboard::SSUnitTree_LostFocus);
+
     SSLessonTree = makeTree(this, "SSLessonTree");
+    connect(SSLessonTree, &TreeControl::NodeClick, this, &frmTallyboard::SSLessonTree_NodeClick);
+    connect(SSLessonTree, &TreeControl::KeyDown, this, &frmTallyboard::SSLessonTree_KeyDown);
+    connect(SSLessonTree, &TreeControl::MouseDown, this, &frmTallyboard::SSLessonTree_MouseDown);
+    connect(SSLessonTree, &TreeControl::MouseUp, this, &frmTallyboard::SSLessonTree_MouseUp);
+    connect(SSLessonTree, &TreeControl::MouseMove, this, &frmTallyboard::SSLessonTree_MouseMove);
+    connect(SSLessonTree, &TreeControl::LostFocus, this, &frmTallyboard::SSLessonTree_LostFocus);
 
     lblTotal = makeLabel(this, "lblTotal");
     lblStudyTime = makeLabel(this, "lblStudyTime");
@@ -200,16 +215,15 @@ void frmTallyboard::Startup()
     if (m_Started)
         return;
     m_Started = true;
-    try {
-        UpdateProgressData(m_ProgressDataFile, m_MenuData);
-    } catch (const AutomationError& error) {
-        ReportError(1, error.description());
-    }
-    try {
-        FillUnitTree(m_MenuData);
-    } catch (const AutomationError& error) {
-        ReportError(1, error.description());
-    }
+    const auto step = [this](const auto& work) {
+        try {
+            work();
+        } catch (const AutomationError& error) {
+            ReportError(1, error.description());
+        }
+    };
+    step([this] { UpdateProgressData(m_ProgressDataFile, m_MenuData); });
+    step([this] { FillUnitTree(m_MenuData); });
 }
 
 void frmTallyboard::Load()

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 
+class ICollection;
 class IToolManager;
 
 namespace tallyboard {
@@ -91,6 +92,32 @@ protected:
     void closeEvent(QCloseEvent* event) override; // the unload check
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private slots:
+    // The controls' event handlers, slots so that an event can also be delivered by name.
+    // Choosing units and lessons (window/Navigation.cpp).
+    void SSUnitTree_NodeClick(TreeNode Node);
+    void SSLessonTree_NodeClick(TreeNode Node);
+    void SSUnitTree_KeyDown(qint16& KeyCode, qint16& Shift);
+    void SSLessonTree_KeyDown(qint16& KeyCode, qint16& Shift);
+    void SSUnitTree_MouseDown(qint16 Button, qint16 Shift, float x, float y);
+    void SSLessonTree_MouseDown(qint16 Button, qint16 Shift, float x, float y);
+    void SSUnitTree_MouseUp(qint16 Button, qint16 Shift, float x, float y);
+    void SSLessonTree_MouseUp(qint16 Button, qint16 Shift, float x, float y);
+
+    // Hover highlighting (window/HoverTracking.cpp).
+    void SSUnitTree_MouseMove(qint16 Button, qint16 Shift, float x, float y);
+    void SSLessonTree_MouseMove(qint16 Button, qint16 Shift, float x, float y);
+    void Form_MouseMove();
+    void SSUnitTree_LostFocus();
+    void SSLessonTree_LostFocus();
+    void tmrCursorCheck_Timer();
+
+    // The exit button (window/ExitButton.cpp).
+    void RoseExit_ButtonGotFocus(const QString& buttonName, const QString& ButtonIndex);
+    void RoseExit_ButtonLostFocus(const QString& buttonName, const QString& ButtonIndex);
+    void RoseExit_ButtonPress(const QString& buttonName, const QString& ButtonIndex);
 
 private:
     // Set-up from the skin (config/).
@@ -103,12 +130,15 @@ private:
 
     // Progress data and trees (model/).
     bool UpdateProgressData(const QString& filename, QObject* Menu);
+    bool UnitEntered(QObject* Menu, qint16 Unit);
     void FillUnitTree(QObject* MenuData);
+    void FillLessonTree(QObject* MenuData, qint16 Unit);
 
-    // The exit button (window/ExitButton.cpp).
-    void RoseExit_ButtonGotFocus(const QString& buttonName, const QString& ButtonIndex);
-    void RoseExit_ButtonLostFocus(const QString& buttonName, const QString& ButtonIndex);
-    void RoseExit_ButtonPress(const QString& buttonName, const QString& ButtonIndex);
+    // Helpers of the handlers.
+    bool ClickAccepted(TreeControl* tree, const TreeNode& Node);
+    void RecordMousePosition(float x, float y);
+    void RestoreUnitHighlight();
+    void RestoreLessonHighlight();
 
     void ReportError(qint32 code, const QString& text);
     IToolManager* manager() const;
@@ -151,9 +181,28 @@ private:
     qint16 m_MinSecondsForToolComplete = 0;
     QCursor m_FingerCursor;
 
-    // The choice record.
+    // The learner's current position, from the progress file.
+    qint16 m_CurrentUnit = 0;
+    QString m_CurrentUnitKey;
+    QString m_CurrentLessonKey;
+
+    // Choosing: the re-entry guards, the pointer over the trees and the chosen unit.
+    bool m_ProgrammaticClick = false;
+    bool m_FillingLessonTree = false;
+    bool m_InUnitClick = false;
+    bool m_MouseDown = false;
+    qint16 m_MouseX = 0;
+    qint16 m_MouseY = 0;
     qint16 m_SelectedUnit = 0;
     QString m_SelectedUnitKey;
+
+    // The hover state per tree: the highlighted node and the colours to give it back.
+    QString m_LessonHoverKey;
+    qint32 m_LessonHoverFore = 0;
+    qint32 m_LessonHoverBack = 0;
+    QString m_UnitHoverKey;
+    qint32 m_UnitHoverFore = 0;
+    qint32 m_UnitHoverBack = 0;
 
     // Controls, in creation order; owned by the window.
     QTimer* tmrCursorCheck = nullptr;

@@ -1,0 +1,171 @@
+#pragma once
+
+// A tool installation and host for tests that drive the tool through its plug-in.
+#include "AutomationError.h"
+#include "CourseFile.h"
+#include "CreateObject.h"
+#include "HostMainWindow.h"
+#include "IResTalk.h"
+#include "InfoRequestor.h"
+#include "MenuData.h"
+#include "ToolManager.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace tallyboard::testing {
+
+using namespace tallyboard::host;
+
+
+inline const QString ResID = QStringLiteral("Tallyboard7");
+inline const QString RequestorError = QStringLiteral("Could not create Information Requestor");
+
+inline double twipsPerPixelX()
+{
+    return 1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchX();
+}
+
+inline double twipsPerPixelY()
+{
+    return 1440.0 / QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+}
+
+// A tool installation in a temporary folder, made from the built sample skin, that a test may spoil.
+class Installation {
+public:
+    Installation()
+    {
+        const QDir sample(QStringLiteral(SAMPLE_TOOLS_DIR));
+        QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = tools() + u'/' + sample.relativeFilePath(source);
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(source, target);
+        }
+        CInfoRequestor::setToolsFolder(tools());
+    }
+    QString tools() const { return m_dir.path() + QStringLiteral("/tools"); }
+    QString toolFolder() const { return tools() + QStringLiteral("/Tallyboard"); }
+    QString config() const { return toolFolder() + QStringLiteral("/tallyboard.cfg"); }
+    QString gui() const { return toolFolder() + QStringLiteral("/Gui"); }
+
+    // Replaces the setting's line (every spelling of its name), or removes it when value is null.
+    void setSetting(const QString& name, const QString& value)
+    {
+        QFile file(config());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        file.close();
+        bool found = false;
+        for (qsizetype i = lines.size() - 1; i >= 0; --i) {
+            const QString line = lines.at(i).trimmed();
+            if (line.section(u'=', 0, 0).trimmed().compare(name, Qt::CaseInsensitive) != 0 || !line.contains(u'='))
+                continue;
+            found = true;
+            if (value.isNull())
+                lines.removeAt(i);
+            else
+                lines[i] = name + u'=' + value;
+        }
+        QVERIFY2(found, qPrintable(name));
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(lines.join(u'\n').toUtf8());
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+inline QStringList reports(const ToolManager& manager)
+{
+    QStringList seen;
+    for (const HostCall& call : manager.calls()) {
+        if (call.call == QLatin1String("ReportError"))
+            seen << QStringLiteral("%1 %2").arg(call.Code).arg(call.Text);
+        else
+            seen << call.call;
+    }
+    return seen;
+}
+
+inline QWidget* toolWindow()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == QLatin1String("frmTallyboard"))
+            return widget;
+    return nullptr;
+}
+
+template <typename T> inline T* control(const char* name)
+{
+    QWidget* window = toolWindow();
+    return window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+
+// A test whose every function starts with a fresh installation, a shown host window, its manager,
+// a new tool made by the plug-in and the sample course.
+class ToolTest : public QObject {
+    Q_OBJECT
+
+protected:
+    std::unique_ptr<Installation> installation;
+    std::unique_ptr<HostMainWindow> host;
+    std::unique_ptr<ToolManager> manager;
+    std::unique_ptr<QObject> object;
+    IResTalk* tool = nullptr;
+    std::unique_ptr<MenuCollection> course;
+
+    bool init(qint32 initType, bool withParent = true)
+    {
+        return tool->Init(manager.get(), ResID, false, initType, withParent ? host->winId() : 0);
+    }
+    void start(const QString& progressFile = QStringLiteral("/home/learners/Learner7/progress.dat"))
+    {
+        tool->Message(progressFile);
+        tool->Message(QVariant::fromValue<QObject*>(course.get()));
+    }
+    static int errorOf(const std::function<void()>& call)
+    {
+        try {
+            call();
+            return 0;
+        } catch (const AutomationError& error) {
+            return error.number();
+        }
+    }
+
+private slots:
+    void initTestCase() { QCoreApplication::addLibraryPath(QStringLiteral(TALLYBOARD_PLUGIN_DIR)); }
+
+    void init()
+    {
+        installation = std::make_unique<Installation>();
+        host = std::make_unique<HostMainWindow>();
+        host->resize(900, 700);
+        host->show();
+        QVERIFY(QTest::qWaitForWindowExposed(host.get()));
+        manager = std::make_unique<ToolManager>(host.get());
+        object = CreateObject(QStringLiteral("Tallyboard.CTallyboard"));
+        tool = qobject_cast<IResTalk*>(object.get());
+        QVERIFY(tool);
+        course = readCourseFile(QStringLiteral(SAMPLE_COURSE_FILE)).items;
+    }
+
+    void cleanup()
+    {
+        object.reset();
+        manager.reset();
+        host.reset();
+        installation.reset();
+        QCursor::setPos(-100, -100); // the next test starts with the pointer outside every window
+        QVERIFY(!toolWindow()); // no window outlives its component
+    }
+};
+
+} // namespace tallyboard::testing

@@ -1,0 +1,406 @@
+#include "AutomationError.h"
+#include "CourseFile.h"
+#include "ProgressDescription.h"
+#include "TestFiles.h"
+#include "model/ProgressFile.h"
+#include "model/Utils.h"
+#include "platform/Conversions.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+using namespace tallyboard;
+
+namespace {
+
+template <typename Call> AutomationError failureOf(Call call)
+{
+    try {
+        call();
+    } catch (const AutomationError& error) {
+        return error;
+    }
+    return AutomationError(0, QStringLiteral("no failure"));
+}
+
+QJsonDocument json(const QByteArray& text)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+    if (error.error != QJsonParseError::NoError)
+        qFatal("bad test JSON: %s", qPrintable(error.errorString()));
+    return document;
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// n items "1.<unit>.<lesson>", each studied on its own day.
+QByteArray manyItems(int count)
+{
+    QByteArray items;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            items += ',';
+        items += QStringLiteral(R"({"key": "1.%1.%2", "lastDate": "2026-11-%3T08:00:00", "totalSeconds": %4})")
+                     .arg(i / 5 + 1)
+                     .arg(i % 5 + 1)
+                     .arg(i + 1, 2, 10, QLatin1Char('0'))
+                     .arg(i * 7)
+                     .toUtf8();
+    }
+    return items;
+}
+
+struct ToolRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+ToolRun runTool(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral(PROGRESS_TOOL), arguments);
+    ToolRun run;
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+QString keyOf(const ProgressRecord& record)
+{
+    return trimSpaces(record.ItemKey);
+}
+
+} // namespace
+
+class TestProgressTool : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_dir;
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    // Header names records 2, 9 (past the end), 3 and -1 (a bad number); only 2 and 3 exist.
+    QString fileWithMissingRecords()
+    {
+        const QString file = path(QStringLiteral("missing-records.dat"));
+        ProgressHeader header;
+        header.ItemRecord = {2, 9, 3, -1};
+        ProgressRecord first;
+        first.ItemKey = QStringLiteral("1.1.1");
+        ProgressRecord second;
+        second.ItemKey = QStringLiteral("1.1.2");
+        second.TotalSeconds = 12;
+        writeProgressFile(file, header, {first, second});
+        return file;
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void roundTrip_data()
+    {
+        QTest::addColumn<QByteArray>("description");
+        QTest::newRow("position and items") << QByteArray(R"({"position": "1.3.2.4", "items": [
+            {"key": "1.1.1.1", "lastDate": "2026-11-02T18:30:00", "totalSeconds": 95},
+            {"key": "1.1.1", "lastDate": "2026-11-03T07:05:09", "totalSeconds": 12.75}]})");
+        QTest::newRow("no position") << QByteArray(R"({"items": [
+            {"key": "1.2.1", "lastDate": "2026-12-01T00:00:00", "totalSeconds": 0}]})");
+        QTest::newRow("no items") << QByteArray(R"({"position": "1.1.1.1", "items": []})");
+        QTest::newRow("milliseconds") << QByteArray(R"({"items": [
+            {"key": "1.1.1.1", "lastDate": "2026-11-02T18:30:00.250", "totalSeconds": 0.001}]})");
+        QTest::newRow("before 1900") << QByteArray(R"({"items": [
+            {"key": "1.1.1.1", "lastDate": "1899-12-29T06:00:00", "totalSeconds": -3}]})");
+        QTest::newRow("Windows-1252 keys of 40 bytes")
+            << (QByteArray(R"({"position": ")") + QByteArray(40, 'p') + R"(", "items": [{"key": ")" +
+                QString(40, u'\u20AC').toUtf8() + R"(", "lastDate": "2026-11-02T18:30:00", "totalSeconds": 1}]})");
+        QTest::newRow("leading spaces and odd characters") << QByteArray(R"({"items": [
+            {"key": "  caf\u00e9 \"x\"", "lastDate": "2026-11-02T18:30:00", "totalSeconds": 1}]})");
+        QTest::newRow("27 items") << QByteArray(R"({"position": "1.6.1", "items": [)") + manyItems(27) + "]}";
+    }
+    void roundTrip()
+    {
+        QFETCH(QByteArray, description);
+        const QString made = path(QStringLiteral("made.dat"));
+        const QString remade = path(QStringLiteral("remade.dat"));
+        makeFromDescription(json(description), made);
+        const QJsonDocument dumped = describe(made);
+        QCOMPARE(dumped, json(description));
+        makeFromDescription(dumped, remade);
+        const QByteArray bytes = contents(made);
+        QVERIFY(!bytes.isEmpty());
+        QCOMPARE(contents(remade), bytes);
+    }
+
+    void makeWritesPositionThenItems()
+    {
+        const QString file = path(QStringLiteral("layout.dat"));
+        makeFromDescription(json(R"({"position": "1.3.2.4", "items": [
+            {"key": "1.1.1.1", "lastDate": "2026-11-02T18:30:00", "totalSeconds": 95},
+            {"key": "1.1.1"},
+            {"key": "1.2", "totalSeconds": 4}]})"),
+                            file);
+        ProgressFile progress;
+        QVERIFY(progress.open(file));
+        QCOMPARE(progress.length(), 5 * ProgressRecordSize);
+        const ProgressHeader header = progress.readHeader();
+        QCOMPARE(header.PositionRecord, qint16(2));
+        QVERIFY(header.ItemRecord == (std::array<qint16, MaxItemRecords>{3, 4, 5}));
+        QCOMPARE(progress.readRecord(2).ItemKey, QStringLiteral("1.3.2.4").leftJustified(40, u' '));
+        const ProgressRecord first = progress.readRecord(3);
+        QCOMPARE(keyOf(first), QStringLiteral("1.1.1.1"));
+        QCOMPARE(dateFromOle(first.LastDate), QDateTime(QDate(2026, 11, 2), QTime(18, 30)));
+        QCOMPARE(first.TotalSeconds, 95.0);
+        // Members left out are zero.
+        QCOMPARE(progress.readRecord(4).LastDate, 0.0);
+        QCOMPARE(progress.readRecord(4).TotalSeconds, 0.0);
+        QCOMPARE(progress.readRecord(5).TotalSeconds, 4.0);
+    }
+
+    void refusesBadDescriptions_data()
+    {
+        QTest::addColumn<QByteArray>("description");
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QStringList>("named");
+        const int invalid = AutomationError::InvalidArgument;
+        const int mismatch = AutomationError::TypeMismatch;
+        QTest::newRow("not an object") << QByteArray("[]") << invalid << QStringList{"object"};
+        QTest::newRow("unknown member") << QByteArray(R"({"items": [], "learner": "Ann"})") << invalid
+                                        << QStringList{"learner"};
+        QTest::newRow("items not a list") << QByteArray(R"({"items": {}})") << mismatch << QStringList{"items"};
+        QTest::newRow("position not text") << QByteArray(R"({"position": 3})") << mismatch
+                                           << QStringList{"position"};
+        QTest::newRow("item not an object") << QByteArray(R"({"items": [{"key": "1.1"}, 7]})") << mismatch
+                                            << QStringList{"Item 2"};
+        QTest::newRow("item without key") << QByteArray(R"({"items": [{"totalSeconds": 3}]})") << invalid
+                                          << QStringList{"Item 1", "key"};
+        QTest::newRow("key of 41 bytes") << (R"({"items": [{"key": ")" + QByteArray(41, 'k') + R"("}]})")
+                                         << invalid << QStringList{"Item 1", "41"};
+        QTest::newRow("position of 41 bytes") << (R"({"position": ")" + QByteArray(41, 'k') + R"("})")
+                                              << invalid << QStringList{"position", "41"};
+        QTest::newRow("key Windows-1252 cannot hold") << QByteArray(R"({"items": [{"key": "1.\u0100"}]})")
+                                                      << invalid << QStringList{"Item 1", "Windows-1252"};
+        QTest::newRow("unknown item member")
+            << QByteArray(R"({"items": [{"key": "1.1.1"}, {"key": "1.1.2", "seconds": 3}]})") << invalid
+            << QStringList{"Item 2 (\"1.1.2\")", "seconds"};
+        QTest::newRow("impossible date")
+            << QByteArray(R"({"items": [{"key": "1.1.1", "lastDate": "2026-13-01T10:00:00"}]})") << invalid
+            << QStringList{"Item 1 (\"1.1.1\")", "lastDate", "2026-13-01T10:00:00"};
+        QTest::newRow("date without time")
+            << QByteArray(R"({"items": [{"key": "1.1.1", "lastDate": "2026-11-02"}]})") << invalid
+            << QStringList{"Item 1 (\"1.1.1\")", "lastDate"};
+        QTest::newRow("date before OLE dates")
+            << QByteArray(R"({"items": [{"key": "1.1.1", "lastDate": "0099-12-31T10:00:00"}]})")
+            << int(AutomationError::Overflow) << QStringList{"Item 1 (\"1.1.1\")"};
+        QTest::newRow("date a number") << QByteArray(R"({"items": [{"key": "1.1.1", "lastDate": 46328}]})")
+                                       << mismatch << QStringList{"Item 1 (\"1.1.1\")", "lastDate"};
+        QTest::newRow("seconds as text")
+            << QByteArray(R"({"items": [{"key": "1.1.1", "totalSeconds": "95"}]})") << mismatch
+            << QStringList{"Item 1 (\"1.1.1\")", "totalSeconds"};
+        QTest::newRow("28 items") << QByteArray(R"({"items": [)") + manyItems(28) + "]}" << invalid
+                                  << QStringList{"Item 28 (\"1.6.3\")", "27"};
+    }
+    void refusesBadDescriptions()
+    {
+        QFETCH(QByteArray, description);
+        QFETCH(int, error);
+        QFETCH(QStringList, named);
+        const QString file = path(QStringLiteral("refused.dat"));
+        const AutomationError failure = failureOf([&] { makeFromDescription(json(description), file); });
+        QCOMPARE(failure.number(), error);
+        for (const QString& part : named)
+            QVERIFY2(failure.description().contains(part), qPrintable(failure.description()));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    void readsDescriptionFiles()
+    {
+        const QString good = path(QStringLiteral("good.json"));
+        QVERIFY(testing::writeFile(good, R"({"items": []})"));
+        QCOMPARE(readDescriptionFile(good), json(R"({"items": []})"));
+
+        const QString broken = path(QStringLiteral("broken.json"));
+        QVERIFY(testing::writeFile(broken, R"({"items": [})"));
+        const AutomationError syntax = failureOf([&] { readDescriptionFile(broken); });
+        QCOMPARE(syntax.number(), int(AutomationError::InvalidArgument));
+        QVERIFY2(syntax.description().contains(broken), qPrintable(syntax.description()));
+
+        QCOMPARE(failureOf([&] { readDescriptionFile(path(QStringLiteral("none.json"))); }).number(),
+                 int(AutomationError::FileNotFound));
+        QCOMPARE(failureOf([&] { readDescriptionFile(m_dir.path()); }).number(),
+                 int(AutomationError::FileNotFound));
+    }
+
+    void describeNeverCreatesAFile()
+    {
+        const QString file = path(QStringLiteral("no-such-learner.dat"));
+        QCOMPARE(failureOf([&] { describe(file); }).number(), int(AutomationError::FileNotFound));
+        QVERIFY(!QFileInfo::exists(file));
+    }
+
+    void describeNeedsAHeader()
+    {
+        const QString file = path(QStringLiteral("empty.dat"));
+        QVERIFY(testing::writeFile(file, QByteArray()));
+        QCOMPARE(failureOf([&] { describe(file); }).number(), int(AutomationError::InputPastEndOfFile));
+    }
+
+    void describeLeavesOutMissingRecords()
+    {
+        const QString file = fileWithMissingRecords();
+        QStringList leftOut;
+        const QJsonDocument description = describe(file, leftOut);
+        QCOMPARE(description, json(R"({"items": [
+            {"key": "1.1.1", "lastDate": "1899-12-30T00:00:00", "totalSeconds": 0},
+            {"key": "1.1.2", "lastDate": "1899-12-30T00:00:00", "totalSeconds": 12}]})"));
+        QCOMPARE(leftOut.size(), 2);
+        QVERIFY2(leftOut.at(0).contains(QLatin1String("record 9")), qPrintable(leftOut.at(0)));
+        QVERIFY2(leftOut.at(1).contains(QLatin1String("record -1")), qPrintable(leftOut.at(1)));
+
+        const AutomationError failure = failureOf([&] { describe(file); });
+        QCOMPARE(failure.number(), int(AutomationError::InputPastEndOfFile));
+        QVERIFY2(failure.description().contains(QLatin1String("record 9")), qPrintable(failure.description()));
+    }
+
+    void describeLeavesOutAMissingPosition()
+    {
+        const QString file = path(QStringLiteral("lost-position.dat"));
+        ProgressHeader header;
+        header.PositionRecord = 5;
+        writeProgressFile(file, header, {});
+        QStringList leftOut;
+        QCOMPARE(describe(file, leftOut), json(R"({"items": []})"));
+        QCOMPARE(leftOut.size(), 1);
+        QVERIFY2(leftOut.at(0).contains(QLatin1String("position")), qPrintable(leftOut.at(0)));
+    }
+
+    void toolDumpsAndMakes()
+    {
+        const QString description = path(QStringLiteral("tool.json"));
+        QVERIFY(testing::writeFile(description, R"({"position": "1.2.1", "items": [
+            {"key": "1.1.1.1", "lastDate": "2026-11-02T18:30:00", "totalSeconds": 95}]})"));
+        const QString made = path(QStringLiteral("tool.dat"));
+        const ToolRun make = runTool({QStringLiteral("make"), description, made});
+        QCOMPARE(make.exitCode, 0);
+        QVERIFY(make.err.isEmpty());
+        const ToolRun dump = runTool({QStringLiteral("dump"), made});
+        QCOMPARE(dump.exitCode, 0);
+        QCOMPARE(QJsonDocument::fromJson(dump.out), json(contents(description)));
+    }
+
+    void toolDumpReportsLeftOutRecords()
+    {
+        const ToolRun run = runTool({QStringLiteral("dump"), fileWithMissingRecords()});
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(QJsonDocument::fromJson(run.out).object().value(QLatin1String("items")).toArray().size(), 2);
+        QVERIFY2(run.err.contains("record 9") && run.err.contains("record -1"), run.err.constData());
+    }
+
+    void toolFailures_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("named");
+        QTest::newRow("bad description") << QStringList{"make", "bad.json", "bad.dat"} << QByteArray("Item 1");
+        QTest::newRow("dump of a missing file") << QStringList{"dump", "none.dat"} << QByteArray("none.dat");
+        QTest::newRow("unknown command") << QStringList{"show", "x.dat"} << QByteArray("dump");
+        QTest::newRow("missing file argument") << QStringList{"make", "bad.json"} << QByteArray("make");
+        QTest::newRow("unknown option") << QStringList{"--verbose", "dump", "x.dat"} << QByteArray("verbose");
+    }
+    void toolFailures()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, named);
+        QVERIFY(testing::writeFile(path(QStringLiteral("bad.json")), R"({"items": [{"key": 7}]})"));
+        for (QString& argument : arguments) {
+            if (argument.contains(u'.'))
+                argument = path(argument);
+        }
+        const ToolRun run = runTool(arguments);
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(named), run.err.constData());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("bad.dat"))));
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("none.dat"))));
+    }
+
+    void toolHelp()
+    {
+        const ToolRun run = runTool({QStringLiteral("--help")});
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.out.contains("dump FILE") && run.out.contains("make DESCRIPTION.json FILE"),
+                 run.out.constData());
+    }
+
+    void sampleLearnerNamesCourseItems()
+    {
+        const QString file = QStringLiteral(SAMPLE_LEARNER_FILE);
+        QVERIFY2(QFileInfo(file).isFile(), qPrintable(file));
+        const host::Course course = host::readCourseFile(QStringLiteral(SAMPLE_COURSE_FILE));
+
+        ProgressFile progress;
+        QVERIFY(progress.open(file));
+        const ProgressHeader header = progress.readHeader();
+        const host::MenuItem* position = course.items->find(keyOf(progress.readRecord(header.PositionRecord)));
+        QVERIFY(position);
+        QCOMPARE(position->ItemType(), 2);
+        QCOMPARE(Utils::UnitNumberFromKey(position->ToolId()), qint16(3));
+
+        QSet<QString> listed;
+        bool toolBelowMinute = false;
+        bool toolAboveMinute = false;
+        bool lesson = false;
+        for (const qint16 number : header.ItemRecord) {
+            if (number == 0)
+                break;
+            const ProgressRecord record = progress.readRecord(number);
+            const host::MenuItem* item = course.items->find(keyOf(record));
+            QVERIFY2(item, qPrintable(record.ItemKey));
+            listed.insert(item->ToolId());
+            const QDateTime date = dateFromOle(record.LastDate);
+            QVERIFY2(date >= QDateTime(QDate(2026, 11, 1), QTime(0, 0)) &&
+                         date < QDateTime(QDate(2027, 1, 1), QTime(0, 0)),
+                     qPrintable(date.toString(Qt::ISODate)));
+            toolBelowMinute |= item->ItemType() == 2 && record.TotalSeconds < 60;
+            toolAboveMinute |= item->ItemType() == 2 && record.TotalSeconds > 60;
+            lesson |= item->ItemType() == 0;
+        }
+        QVERIFY(listed.size() >= 15);
+        QVERIFY(toolBelowMinute && toolAboveMinute && lesson);
+
+        // One unit is entered whole: every one of its lessons is listed.
+        QStringList wholeUnits;
+        for (int i = 0; i < course.items->Count(); ++i) {
+            const host::MenuItem* unit = course.items->itemAt(i + 1);
+            if (unit->ItemType() != 1)
+                continue;
+            bool whole = true;
+            for (int j = 0; j < course.items->Count(); ++j) {
+                const host::MenuItem* item = course.items->itemAt(j + 1);
+                if (item->ItemType() == 0 && Utils::UnitKeyFromKey(item->ToolId()) == unit->ToolId())
+                    whole &= listed.contains(item->ToolId());
+            }
+            if (whole)
+                wholeUnits.append(unit->ToolId());
+        }
+        QCOMPARE(wholeUnits.size(), 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestProgressTool)
+#include "tst_progresstool.moc"
