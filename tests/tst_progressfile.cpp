@@ -1,7 +1,7 @@
 #include "AutomationError.h"
-#include "TestFiles.h"
 #include "model/ProgressFile.h"
 #include "platform/Windows1252.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +29,27 @@ template <typename Call> int errorOf(Call call)
 QDateTime local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
 {
     return QDateTime(QDate(year, month, day), QTime(hour, minute, second, ms));
+}
+
+// The access modes of this process's descriptors open on the file (Linux); empty when the system
+// does not say.
+QList<int> accessModesOf(const QString& path)
+{
+    QList<int> modes;
+    const QString target = QFileInfo(path).canonicalFilePath();
+    const QDir descriptors(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : descriptors.entryList(QDir::Files | QDir::System)) {
+        if (QFileInfo(descriptors.filePath(fd)).symLinkTarget() != target)
+            continue;
+        QFile info(QStringLiteral("/proc/self/fdinfo/") + fd);
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : info.readAll().split('\n')) {
+            if (line.startsWith("flags:"))
+                modes.append(line.mid(6).trimmed().toInt(nullptr, 8) & 3);
+        }
+    }
+    return modes;
 }
 
 // The bytes read by this process so far (Linux); -1 when the system does not say.
@@ -73,7 +94,8 @@ private slots:
         QTest::addColumn<bool>("readsBack");
         QTest::newRow("ASCII") << u"1.2.3 abc"_qs << QByteArray("1.2.3 abc") << true;
         QTest::newRow("Latin-1") << u"caf\u00E9 \u00FF\u00A0"_qs << QByteArray("caf\xE9 \xFF\xA0") << true;
-        QTest::newRow("the 0x80 row") << u"\u20AC\u201A\u2013\u0178"_qs << QByteArray("\x80\x82\x96\x9F") << true;
+        QTest::newRow("the 0x80 row")
+            << u"\u20AC\u201A\u2013\u0178"_qs << QByteArray("\x80\x82\x96\x9F") << true;
         QTest::newRow("undefined bytes keep their code point")
             << u"\u0081\u008D\u008F\u0090\u009D"_qs << QByteArray("\x81\x8D\x8F\x90\x9D") << true;
         QTest::newRow("C1 control the code page replaced") << u"a\u0080b"_qs << QByteArray("a?b") << false;
@@ -111,8 +133,8 @@ private slots:
         QTest::newRow("-1.25 is the day before 06:00") << -1.25 << local(1899, 12, 29, 6) << true;
         QTest::newRow("-2.75") << -2.75 << local(1899, 12, 28, 18) << true;
         QTest::newRow("45000.75") << 45000.75 << local(2023, 3, 15, 18) << true;
-        QTest::newRow("milliseconds") << 46328 + 66600250 / 86400000.0 << local(2026, 11, 2, 18, 30, 0, 250)
-                                      << true;
+        QTest::newRow("milliseconds")
+            << 46328 + 66600250 / 86400000.0 << local(2026, 11, 2, 18, 30, 0, 250) << true;
         QTest::newRow("first day") << -657434.0 << local(100, 1, 1) << true;
         QTest::newRow("first day's noon") << -657434.5 << local(100, 1, 1, 12) << true;
         QTest::newRow("last day's noon") << 2958465.5 << local(9999, 12, 31, 12) << true;
@@ -186,7 +208,10 @@ private slots:
         header.ItemRecord[1] = 300;
         header.ItemRecord[2] = -2;
         header.ItemRecord[26] = 0x1234;
-        QByteArray expected = QByteArray::fromHex("0200" "0300" "2C01" "FEFF");
+        QByteArray expected = QByteArray::fromHex("0200"
+                                                  "0300"
+                                                  "2C01"
+                                                  "FEFF");
         expected += QByteArray(2 * 23, '\0');
         expected += QByteArray::fromHex("3412");
         QCOMPARE(encodeHeader(header), expected);
@@ -264,8 +289,8 @@ private slots:
         QTest::addColumn<int>("error");
         QTest::newRow("last whole record") << 0 << 3 << 0;
         QTest::newRow("one past the end") << 0 << 4 << int(AutomationError::InputPastEndOfFile);
-        QTest::newRow("largest number") << 0 << std::numeric_limits<qint32>::max()
-                                        << int(AutomationError::InputPastEndOfFile);
+        QTest::newRow("largest number")
+            << 0 << std::numeric_limits<qint32>::max() << int(AutomationError::InputPastEndOfFile);
         QTest::newRow("record before a cut one") << 20 << 3 << 0;
         QTest::newRow("cut short") << 20 << 4 << int(AutomationError::InputPastEndOfFile);
         QTest::newRow("one byte short") << 55 << 4 << int(AutomationError::InputPastEndOfFile);
@@ -323,6 +348,10 @@ private slots:
             QVERIFY(progress.open(file));
             progress.readHeader();
             progress.readRecord(2);
+            // O_RDONLY is 0.
+            const QList<int> modes = accessModesOf(file);
+            if (!modes.isEmpty())
+                QCOMPARE(modes, QList<int>{0});
         }
         QFile after(file);
         QVERIFY(after.open(QIODevice::ReadOnly));

@@ -1,10 +1,10 @@
 #include "AutomationError.h"
 #include "CourseFile.h"
-#include "ProgressDescription.h"
-#include "TestFiles.h"
 #include "model/ProgressFile.h"
 #include "model/Utils.h"
 #include "platform/Conversions.h"
+#include "ProgressDescription.h"
+#include "TestFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,12 +53,13 @@ QByteArray manyItems(int count)
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             items += ',';
-        items += QStringLiteral(R"({"key": "1.%1.%2", "lastDate": "2026-11-%3T08:00:00", "totalSeconds": %4})")
-                     .arg(i / 5 + 1)
-                     .arg(i % 5 + 1)
-                     .arg(i + 1, 2, 10, QLatin1Char('0'))
-                     .arg(i * 7)
-                     .toUtf8();
+        items +=
+            QStringLiteral(R"({"key": "1.%1.%2", "lastDate": "2026-11-%3T08:00:00", "totalSeconds": %4})")
+                .arg(i / 5 + 1)
+                .arg(i % 5 + 1)
+                .arg(i + 1, 2, 10, QLatin1Char('0'))
+                .arg(i * 7)
+                .toUtf8();
     }
     return items;
 }
@@ -129,10 +130,13 @@ private slots:
         QTest::newRow("before 1900") << QByteArray(R"({"items": [
             {"key": "1.1.1.1", "lastDate": "1899-12-29T06:00:00", "totalSeconds": -3}]})");
         QTest::newRow("Windows-1252 keys of 40 bytes")
-            << (QByteArray(R"({"position": ")") + QByteArray(40, 'p') + R"(", "items": [{"key": ")" +
-                QString(40, u'\u20AC').toUtf8() + R"(", "lastDate": "2026-11-02T18:30:00", "totalSeconds": 1}]})");
+            << QJsonDocument(QJsonObject{{"position", QString(40, u'p')},
+                                         {"items", QJsonArray{QJsonObject{{"key", QString(40, u'\u20AC')},
+                                                                          {"lastDate", "2026-11-02T18:30:00"},
+                                                                          {"totalSeconds", 1}}}}})
+                   .toJson();
         QTest::newRow("leading spaces and odd characters") << QByteArray(R"({"items": [
-            {"key": "  caf\u00e9 \"x\"", "lastDate": "2026-11-02T18:30:00", "totalSeconds": 1}]})");
+            {"key": "  caf\u00e9 \u0022x\u0022", "lastDate": "2026-11-02T18:30:00", "totalSeconds": 1}]})");
         QTest::newRow("27 items") << QByteArray(R"({"position": "1.6.1", "items": [)") + manyItems(27) + "]}";
     }
     void roundTrip()
@@ -182,19 +186,23 @@ private slots:
         const int invalid = AutomationError::InvalidArgument;
         const int mismatch = AutomationError::TypeMismatch;
         QTest::newRow("not an object") << QByteArray("[]") << invalid << QStringList{"object"};
-        QTest::newRow("unknown member") << QByteArray(R"({"items": [], "learner": "Ann"})") << invalid
-                                        << QStringList{"learner"};
-        QTest::newRow("items not a list") << QByteArray(R"({"items": {}})") << mismatch << QStringList{"items"};
-        QTest::newRow("position not text") << QByteArray(R"({"position": 3})") << mismatch
-                                           << QStringList{"position"};
-        QTest::newRow("item not an object") << QByteArray(R"({"items": [{"key": "1.1"}, 7]})") << mismatch
-                                            << QStringList{"Item 2"};
-        QTest::newRow("item without key") << QByteArray(R"({"items": [{"totalSeconds": 3}]})") << invalid
-                                          << QStringList{"Item 1", "key"};
-        QTest::newRow("key of 41 bytes") << (R"({"items": [{"key": ")" + QByteArray(41, 'k') + R"("}]})")
-                                         << invalid << QStringList{"Item 1", "41"};
-        QTest::newRow("position of 41 bytes") << (R"({"position": ")" + QByteArray(41, 'k') + R"("})")
-                                              << invalid << QStringList{"position", "41"};
+        QTest::newRow("unknown member")
+            << QByteArray(R"({"items": [], "learner": "Ann"})") << invalid << QStringList{"learner"};
+        QTest::newRow("items not a list")
+            << QByteArray(R"({"items": {}})") << mismatch << QStringList{"items"};
+        QTest::newRow("position not text")
+            << QByteArray(R"({"position": 3})") << mismatch << QStringList{"position"};
+        QTest::newRow("item not an object")
+            << QByteArray(R"({"items": [{"key": "1.1"}, 7]})") << mismatch << QStringList{"Item 2"};
+        QTest::newRow("item without key")
+            << QByteArray(R"({"items": [{"totalSeconds": 3}]})") << invalid << QStringList{"Item 1", "key"};
+        QTest::newRow("key of 41 bytes")
+            << QJsonDocument(QJsonObject{{"items", QJsonArray{QJsonObject{{"key", QString(41, u'k')}}}}})
+                   .toJson()
+            << invalid << QStringList{"Item 1", "41"};
+        QTest::newRow("position of 41 bytes")
+            << QJsonDocument(QJsonObject{{"position", QString(41, u'k')}}).toJson() << invalid
+            << QStringList{"position", "41"};
         QTest::newRow("key Windows-1252 cannot hold") << QByteArray(R"({"items": [{"key": "1.\u0100"}]})")
                                                       << invalid << QStringList{"Item 1", "Windows-1252"};
         QTest::newRow("unknown item member")
@@ -276,7 +284,8 @@ private slots:
 
         const AutomationError failure = failureOf([&] { describe(file); });
         QCOMPARE(failure.number(), int(AutomationError::InputPastEndOfFile));
-        QVERIFY2(failure.description().contains(QLatin1String("record 9")), qPrintable(failure.description()));
+        QVERIFY2(failure.description().contains(QLatin1String("record 9")),
+                 qPrintable(failure.description()));
     }
 
     void describeLeavesOutAMissingPosition()
@@ -317,7 +326,8 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments");
         QTest::addColumn<QByteArray>("named");
-        QTest::newRow("bad description") << QStringList{"make", "bad.json", "bad.dat"} << QByteArray("Item 1");
+        QTest::newRow("bad description")
+            << QStringList{"make", "bad.json", "bad.dat"} << QByteArray("Item 1");
         QTest::newRow("dump of a missing file") << QStringList{"dump", "none.dat"} << QByteArray("none.dat");
         QTest::newRow("unknown command") << QStringList{"show", "x.dat"} << QByteArray("dump");
         QTest::newRow("missing file argument") << QStringList{"make", "bad.json"} << QByteArray("make");
@@ -356,7 +366,8 @@ private slots:
         ProgressFile progress;
         QVERIFY(progress.open(file));
         const ProgressHeader header = progress.readHeader();
-        const host::MenuItem* position = course.items->find(keyOf(progress.readRecord(header.PositionRecord)));
+        const host::MenuItem* position =
+            course.items->find(keyOf(progress.readRecord(header.PositionRecord)));
         QVERIFY(position);
         QCOMPARE(position->ItemType(), 2);
         QCOMPARE(Utils::UnitNumberFromKey(position->ToolId()), qint16(3));

@@ -48,8 +48,9 @@ QString dateText(double days)
 QJsonObject itemOf(const ProgressRecord& record)
 {
     if (!std::isfinite(record.TotalSeconds))
-        throw AutomationError(AutomationError::Overflow,
-                              QStringLiteral("TotalSeconds %1 is not a finite number").arg(record.TotalSeconds));
+        throw AutomationError(
+            AutomationError::Overflow,
+            QStringLiteral("TotalSeconds %1 is not a finite number").arg(record.TotalSeconds));
     return QJsonObject{{KeyMember, withoutPadding(record.ItemKey)},
                        {LastDateMember, dateText(record.LastDate)},
                        {TotalSecondsMember, record.TotalSeconds}};
@@ -140,7 +141,8 @@ QString keyOf(const QString& where, const QJsonObject& object, QLatin1String mem
     const QString key = value.toString();
     const QByteArray bytes = toWindows1252(key);
     if (fromWindows1252(bytes) != key)
-        refuse(where, QStringLiteral("\"%1\" \"%2\" has characters Windows-1252 cannot hold").arg(member, key));
+        refuse(where,
+               QStringLiteral("\"%1\" \"%2\" has characters Windows-1252 cannot hold").arg(member, key));
     if (bytes.size() > KeyBytes)
         refuse(where, QStringLiteral("\"%1\" \"%2\" is %3 bytes long, at most %4 fit")
                           .arg(member, key)
@@ -245,10 +247,9 @@ QJsonDocument readDescriptionFile(const QString& path)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
     if (error.error != QJsonParseError::NoError)
-        throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("%1, at byte %2: %3")
-                                                                    .arg(path)
-                                                                    .arg(error.offset)
-                                                                    .arg(error.errorString()));
+        throw AutomationError(
+            AutomationError::InvalidArgument,
+            QStringLiteral("%1, at byte %2: %3").arg(path).arg(error.offset).arg(error.errorString()));
     return document;
 }
 

@@ -91,8 +91,9 @@ QByteArray ProgressFile::readBytes(qint32 number)
         throw AutomationError(AutomationError::BadFileName,
                               QStringLiteral("No progress file is open to read record %1").arg(number));
     if (number < 1)
-        throw AutomationError(AutomationError::BadRecordNumber,
-                              QStringLiteral("Bad record number %1 in %2").arg(number).arg(m_file.fileName()));
+        throw AutomationError(
+            AutomationError::BadRecordNumber,
+            QStringLiteral("Bad record number %1 in %2").arg(number).arg(m_file.fileName()));
     const qint64 offset = (qint64(number) - 1) * ProgressRecordSize;
     const qint64 size = length();
     const auto pastEnd = [&] {
@@ -156,9 +157,9 @@ double oleFromDate(const QDateTime& moment)
     const QDateTime local = moment.toLocalTime();
     const qint64 day = OleEpoch.daysTo(local.date());
     if (day < FirstOleDay || day > LastOleDay)
-        throw AutomationError(AutomationError::Overflow,
-                              QStringLiteral("%1 is outside the OLE Automation dates")
-                                  .arg(local.toString(Qt::ISODate)));
+        throw AutomationError(
+            AutomationError::Overflow,
+            QStringLiteral("%1 is outside the OLE Automation dates").arg(local.toString(Qt::ISODate)));
     const double time = local.time().msecsSinceStartOfDay() / MillisecondsPerDay;
     return day >= 0 ? double(day) + time : double(day) - time;
 }

@@ -97,8 +97,8 @@ protected:
 private slots:
     // The controls' event handlers, slots so that an event can also be delivered by name.
     // Choosing units and lessons (window/Navigation.cpp).
-    void SSUnitTree_NodeClick(TreeNode Node);
-    void SSLessonTree_NodeClick(TreeNode Node);
+    void SSUnitTree_NodeClick(tallyboard::TreeNode Node);
+    void SSLessonTree_NodeClick(tallyboard::TreeNode Node);
     void SSUnitTree_KeyDown(qint16& KeyCode, qint16& Shift);
     void SSLessonTree_KeyDown(qint16& KeyCode, qint16& Shift);
     void SSUnitTree_MouseDown(qint16 Button, qint16 Shift, float x, float y);

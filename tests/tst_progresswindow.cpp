@@ -1,0 +1,471 @@
+// The tool's main job through its plug-in: the learner's progress read onto the menu items, the
+// two trees, choosing units and lessons, and hover highlighting.
+#include "ToolFixture.h"
+#include "controls/TreeControl.h"
+#include "model/ProgressFile.h"
+
+#include <QLabel>
+#include <QMouseEvent>
+#include <QTreeWidget>
+
+using namespace tallyboard;
+using namespace tallyboard::testing;
+
+namespace {
+
+const QByteArray SmallCourse = R"({"title": "Test course", "items": [
+  {"ToolId": "1.1", "ItemType": 1, "Title": "One"},
+  {"ToolId": "1.1.1", "ItemType": 0, "Title": "Hello", "TotalMinutes": 75},
+  {"ToolId": "1.1.1.1", "ItemType": 2, "Title": "Vocabulary"},
+  {"ToolId": "1.1.1.2", "ItemType": 2, "Title": "Dialogue"},
+  {"ToolId": "1.1.2", "ItemType": 0, "Title": "Numbers"},
+  {"ToolId": "1.1.2.1", "ItemType": 2, "Title": "Counting"},
+  {"ToolId": "1.2", "ItemType": 1, "Title": "Two"},
+  {"ToolId": "1.2.1", "ItemType": 0, "Title": "Family"},
+  {"ToolId": "1.2.1.1", "ItemType": 2, "Title": "Words"},
+  {"ToolId": "1.2.2", "ItemType": 0, "Title": "Friends"},
+  {"ToolId": "1.3", "ItemType": 1, "Title": "Unit Three"},
+  {"ToolId": "1.3.1", "ItemType": 0, "Title": "Town"},
+  {"ToolId": "1.3.2", "ItemType": 0, "Title": "Museum"},
+  {"ToolId": "1.3.2.1", "ItemType": 2, "Title": "Map"},
+  {"ToolId": "1.3.2.2", "ItemType": 2, "Title": "Asking"},
+  {"ToolId": "1.3.2.3", "ItemType": 2, "Title": "Grammar"},
+  {"ToolId": "1.3.2.4", "ItemType": 2, "Title": "Listening"},
+  {"ToolId": "1.4", "ItemType": 1, "Title": "Four"},
+  {"ToolId": "1.4.1", "ItemType": 0, "Title": "Food"}
+]})";
+
+const double Day = 46000.75; // 8 December 2025, 18:00
+
+ProgressRecord record(const QString& key, double seconds = 0, double date = Day)
+{
+    return {key, date, seconds};
+}
+
+// The learner of most cases: at the last tool of lesson 3.2; unit 2 and the last unit wholly entered.
+QList<ProgressRecord> usualRecords()
+{
+    return {record(QStringLiteral("1.3.2.4")),      record(QStringLiteral("1.2.1"), 30),
+            record(QStringLiteral("1.2.2"), 40),    record(QStringLiteral("1.3.2.1"), 59),
+            record(QStringLiteral("1.3.2.2"), 90.5), record(QStringLiteral("1.3.2.3"), 150.5, Day + 1),
+            record(QStringLiteral("1.4.1"), 10)};
+}
+
+// The header for records: the first is the position, the others the items.
+ProgressHeader headerFor(const QList<ProgressRecord>& records)
+{
+    ProgressHeader header;
+    header.PositionRecord = 2;
+    for (qsizetype i = 1; i < records.size() && i <= MaxItemRecords; ++i)
+        header.ItemRecord[i - 1] = qint16(i + 2);
+    return header;
+}
+
+QTreeWidget* tree(const char* name)
+{
+    return control<QTreeWidget>(name);
+}
+
+QTreeWidgetItem* node(const char* treeName, const QString& key)
+{
+    for (QTreeWidgetItemIterator it(tree(treeName)); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return *it;
+    return nullptr;
+}
+
+qint32 foreOf(QTreeWidgetItem* item)
+{
+    const QColor colour = item->foreground(0).color();
+    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
+}
+
+qint32 backOf(QTreeWidgetItem* item)
+{
+    const QVariant brush = item->data(0, Qt::BackgroundRole);
+    if (!brush.isValid())
+        return -1;
+    const QColor colour = brush.value<QBrush>().color();
+    return colour.red() + 256 * colour.green() + 65536 * colour.blue();
+}
+
+qint32 setting(const char* name)
+{
+    return toolWindow()->property(name).value<qint32>();
+}
+
+QStringList topLevelKeys(const char* treeName)
+{
+    QStringList keys;
+    for (int i = 0; i < tree(treeName)->topLevelItemCount(); ++i)
+        keys << tree(treeName)->topLevelItem(i)->data(0, Qt::UserRole).toString();
+    return keys;
+}
+
+QPoint rowCentre(const char* treeName, const QString& key)
+{
+    return tree(treeName)->visualItemRect(node(treeName, key)).center();
+}
+
+} // namespace
+
+class TestProgressWindow : public ToolTest {
+    Q_OBJECT
+
+    QString progressPath() const { return installation->toolFolder() + QStringLiteral("/Learner7/progress.dat"); }
+
+    // The tool sits in the host window, where the offscreen platform's pointer reaches it.
+    void startWith(const QList<ProgressRecord>& records, const ProgressHeader& header, qint32 initType = 4)
+    {
+        QDir().mkpath(QFileInfo(progressPath()).path());
+        writeProgressFile(progressPath(), header, records);
+        startSmall(initType);
+    }
+    void startSmall(qint32 initType = 4)
+    {
+        course = readCourse(SmallCourse, QStringLiteral("small course")).items;
+        QVERIFY(init(initType));
+        start(progressPath());
+    }
+
+    // Moves the pointer onto a node's row and clicks there, as a learner does.
+    void clickNode(const char* treeName, const QString& key)
+    {
+        QWidget* viewport = tree(treeName)->viewport();
+        const QPoint at = rowCentre(treeName, key);
+        QTest::mouseMove(viewport, at);
+        QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
+    }
+    void deliver(const char* handler, QTreeWidgetItem* item)
+    {
+        QVERIFY(QMetaObject::invokeMethod(toolWindow(), handler, Q_ARG(tallyboard::TreeNode, TreeNode(item))));
+    }
+
+private slots:
+    void progressReachesTheMenuItems()
+    {
+        startWith(usualRecords(), headerFor(usualRecords()));
+        QCOMPARE(reports(*manager), QStringList());
+        const MenuItem* asking = course->find(QStringLiteral("1.3.2.2"));
+        QCOMPARE(asking->TotalSeconds(), 90.5);
+        QCOMPARE(asking->LastDate(), dateFromOle(Day));
+        QVERIFY(asking->Entered());
+        QVERIFY(!course->find(QStringLiteral("1.3.2.4"))->Entered()); // the position is not an item record
+        QCOMPARE(course->find(QStringLiteral("1.3.2.4"))->TotalSeconds(), 0.0);
+        QVERIFY(course->find(QStringLiteral("1.2"))->Entered()); // all its lessons are
+        QVERIFY(course->find(QStringLiteral("1.4"))->Entered()); // the last unit too
+        QVERIFY(!course->find(QStringLiteral("1.1"))->Entered());
+    }
+
+    void treesShowTheCourseAndTheCurrentPosition()
+    {
+        startWith(usualRecords(), headerFor(usualRecords()));
+        QCOMPARE(topLevelKeys("SSUnitTree"), (QStringList{"1.1", "1.2", "1.3", "1.4"}));
+        QCOMPARE(node("SSUnitTree", "1.3")->text(0), QStringLiteral(" 3\tUnit Three"));
+
+        // The current unit is chosen and open; its lessons show, the current lesson open.
+        QTreeWidgetItem* current = node("SSUnitTree", "1.3");
+        QVERIFY(current->isExpanded());
+        QCOMPARE(foreOf(current), setting("SelectedForeRGB"));
+        QCOMPARE(backOf(current), setting("SelectedBackRGB"));
+        QCOMPARE(foreOf(node("SSUnitTree", "1.2")), setting("EnteredForeRGB"));
+        QCOMPARE(foreOf(node("SSUnitTree", "1.4")), setting("EnteredForeRGB"));
+        QCOMPARE(foreOf(node("SSUnitTree", "1.1")), setting("UnitForeRGB"));
+        QCOMPARE(backOf(node("SSUnitTree", "1.1")), -1);
+        QVERIFY(!current->isSelected());
+        QCOMPARE(topLevelKeys("SSLessonTree"), (QStringList{"1.3.1", "1.3.2"}));
+        QVERIFY(node("SSLessonTree", "1.3.2")->isExpanded());
+        QVERIFY(!node("SSLessonTree", "1.3.1")->isExpanded());
+        QVERIFY(control<QLabel>("lblMessage")->isHidden());
+        QVERIFY(tree("SSLessonTree")->isVisible());
+
+        const QString date = QLocale::system().toString(dateFromOle(Day).date(), QLocale::ShortFormat);
+        const QString nextDay = QLocale::system().toString(dateFromOle(Day + 1).date(), QLocale::ShortFormat);
+        QCOMPARE(node("SSLessonTree", "1.3.2")->text(0), QStringLiteral(" 2\tMuseum"));
+        QCOMPARE(node("SSLessonTree", "1.3.2.1")->text(0), QStringLiteral("Map")); // entered, under the minimum
+        QCOMPARE(node("SSLessonTree", "1.3.2.2")->text(0), QStringLiteral("Asking\t") + date + "\t00 Hr 01 Min");
+        QCOMPARE(node("SSLessonTree", "1.3.2.3")->text(0), QStringLiteral("Grammar\t") + nextDay + "\t00 Hr 02 Min");
+        QCOMPARE(node("SSLessonTree", "1.3.2.4")->text(0), QStringLiteral("Listening\tN/A\t"));
+
+        // Colours and fonts by kind; the entered colour wins.
+        QTreeWidgetItem* lesson = node("SSLessonTree", "1.3.1");
+        QTreeWidgetItem* tool = node("SSLessonTree", "1.3.2.4");
+        QCOMPARE(foreOf(lesson), setting("LessonForeRGB"));
+        QCOMPARE(foreOf(tool), setting("ToolForeRGB"));
+        QCOMPARE(foreOf(node("SSLessonTree", "1.3.2.2")), setting("EnteredForeRGB"));
+        QCOMPARE(lesson->font(0).pointSize(), setting("LessonFontSize"));
+        QCOMPARE(lesson->font(0).bold(), toolWindow()->property("LessonAttrBold").toBool());
+        QCOMPARE(tool->font(0).pointSize(), setting("ToolFontSize"));
+        QCOMPARE(current->font(0).pointSize(), setting("UnitFontSize"));
+        QCOMPARE(current->font(0).bold(), toolWindow()->property("UnitAttrBold").toBool());
+        QCOMPARE(backOf(tool), -1);
+    }
+
+    void studyTimesOfLessons()
+    {
+        startWith(usualRecords(), headerFor(usualRecords()));
+        clickNode("SSUnitTree", QStringLiteral("1.1"));
+        QCOMPARE(node("SSLessonTree", "1.1.1")->text(0), QStringLiteral(" 1\tHello\t\t\t01 Hr 15 Min"));
+        QCOMPARE(node("SSLessonTree", "1.1.2")->text(0), QStringLiteral(" 2\tNumbers"));
+        QVERIFY(!node("SSLessonTree", "1.1.1")->isExpanded()); // not the current unit: nothing opens
+    }
+
+    void unreadableProgressIsReportedStepByStep_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QList<int>>("errors"); // the numbers the reports describe, in order
+        QTest::addColumn<bool>("positionKnown");
+        QTest::newRow("missing file") << "missing" << QList<int>{} << false;
+        QTest::newRow("folder in its place") << "folder" << QList<int>{} << false;
+        QTest::newRow("empty file") << "empty" << QList<int>{} << false;
+        QTest::newRow("shorter than a record") << "short" << QList<int>{62, 63, 5} << false;
+        QTest::newRow("position record 0") << "position 0" << QList<int>{63, 5} << false;
+        QTest::newRow("position record past the end") << "position 99" << QList<int>{62, 5} << false;
+        QTest::newRow("negative item record") << "item -1" << QList<int>{63} << true;
+        QTest::newRow("item record past the end") << "item 99" << QList<int>{62} << true;
+        QTest::newRow("last record cut short") << "truncate" << QList<int>{62} << true;
+        QTest::newRow("unknown key") << "unknown" << QList<int>{5} << true;
+    }
+    void unreadableProgressIsReportedStepByStep()
+    {
+        QFETCH(QString, fault);
+        QFETCH(QList<int>, errors);
+        QFETCH(bool, positionKnown);
+        QList<ProgressRecord> records = usualRecords();
+        ProgressHeader header = headerFor(records);
+        if (fault == QLatin1String("unknown"))
+            records[3].ItemKey = QStringLiteral("9.9.9");
+        if (fault == QLatin1String("position 0"))
+            header.PositionRecord = 0;
+        if (fault == QLatin1String("position 99"))
+            header.PositionRecord = 99;
+        if (fault == QLatin1String("item -1"))
+            header.ItemRecord[0] = -1;
+        if (fault == QLatin1String("item 99"))
+            header.ItemRecord[0] = 99;
+        QDir().mkpath(QFileInfo(progressPath()).path());
+        writeProgressFile(progressPath(), header, records);
+        QFile file(progressPath());
+        if (fault == QLatin1String("missing"))
+            QVERIFY(file.remove());
+        if (fault == QLatin1String("folder")) {
+            QVERIFY(file.remove());
+            QVERIFY(QDir().mkpath(progressPath()));
+        }
+        if (fault == QLatin1String("empty"))
+            QVERIFY(file.resize(0));
+        if (fault == QLatin1String("short"))
+            QVERIFY(file.resize(20));
+        if (fault == QLatin1String("truncate"))
+            QVERIFY(file.resize(file.size() - 10));
+
+        startSmall();
+        // Each failing step reaches the host with code 0 and what failed.
+        const QMap<int, QString> words{{62, QStringLiteral("past end of file")},
+                                       {63, QStringLiteral("Bad record number")},
+                                       {5, QStringLiteral("No menu item has the key")}};
+        const QList<HostCall> calls = manager->calls();
+        QCOMPARE(calls.size(), errors.size());
+        for (qsizetype i = 0; i < errors.size(); ++i) {
+            QCOMPARE(calls.at(i).Code, 0);
+            QVERIFY2(calls.at(i).Text.contains(words.value(errors.at(i))), qPrintable(calls.at(i).Text));
+        }
+        // The trees come from the menu data whatever the file held.
+        QCOMPARE(topLevelKeys("SSUnitTree").size(), 4);
+        QCOMPARE(!node("SSUnitTree", "1.3")->isExpanded(), !positionKnown);
+        QCOMPARE(topLevelKeys("SSLessonTree").isEmpty(), !positionKnown);
+        if (fault == QLatin1String("missing"))
+            QCOMPARE(QFileInfo(progressPath()).size(), 0); // created empty
+        if (fault == QLatin1String("item 99") || fault == QLatin1String("unknown"))
+            QVERIFY(course->find(QStringLiteral("1.3.2.2"))->Entered()); // the other records still count
+    }
+
+    void laterRecordsOfAKeyWinAndAllTwentySevenCount()
+    {
+        QList<ProgressRecord> records{record(QStringLiteral("1.3.2.4"))};
+        for (int i = 0; i < 26; ++i)
+            records << record(QStringLiteral("1.3.2.2"), i);
+        records << record(QStringLiteral("1.3.2.1    "), 500); // padded: still its key
+        records << record(QStringLiteral("1.1.1"), 5);         // a 28th: never read
+        startWith(records, headerFor(records));
+        QCOMPARE(reports(*manager), QStringList());
+        QCOMPARE(course->find(QStringLiteral("1.3.2.2"))->TotalSeconds(), 25.0);
+        QCOMPARE(course->find(QStringLiteral("1.3.2.1"))->TotalSeconds(), 500.0);
+        QVERIFY(!course->find(QStringLiteral("1.1.1"))->Entered());
+    }
+
+    void progressFileIsOnlyRead()
+    {
+        QDir().mkpath(QFileInfo(progressPath()).path());
+        writeProgressFile(progressPath(), headerFor(usualRecords()), usualRecords());
+        QFile file(progressPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+        const QDateTime modified = QFileInfo(progressPath()).lastModified();
+        QFile::setPermissions(progressPath(), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
+        startSmall();
+        QCOMPARE(reports(*manager), QStringList());
+        QVERIFY(course->find(QStringLiteral("1.2.1"))->Entered());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), before);
+        QCOMPARE(QFileInfo(progressPath()).lastModified(), modified);
+    }
+
+    void clickingUnitsAndLessons()
+    {
+        startWith(usualRecords(), headerFor(usualRecords()));
+        clickNode("SSUnitTree", QStringLiteral("1.1"));
+        QCOMPARE(topLevelKeys("SSLessonTree"), (QStringList{"1.1.1", "1.1.2"}));
+        QCOMPARE(foreOf(node("SSUnitTree", "1.1")), setting("SelectedForeRGB"));
+        QCOMPARE(foreOf(node("SSUnitTree", "1.3")), setting("UnitForeRGB"));
+        QCOMPARE(backOf(node("SSUnitTree", "1.3")), -1);
+        QVERIFY(!node("SSUnitTree", "1.1")->isSelected());
+        QVERIFY(!QGuiApplication::overrideCursor() || QGuiApplication::overrideCursor()->shape() != Qt::WaitCursor);
+
+        // Choosing an entered unit, then another: it gets its entered colour back.
+        clickNode("SSUnitTree", QStringLiteral("1.2"));
+        clickNode("SSUnitTree", QStringLiteral("1.1"));
+        QCOMPARE(foreOf(node("SSUnitTree", "1.2")), setting("EnteredForeRGB"));
+
+        // The chosen unit again: the lesson tree stays as it is.
+        QTreeWidgetItem* firstLesson = node("SSLessonTree", "1.1.1");
+        clickNode("SSUnitTree", QStringLiteral("1.1"));
+        QCOMPARE(node("SSLessonTree", "1.1.1"), firstLesson);
+
+        // A lesson opens and closes; a tool changes nothing.
+        clickNode("SSLessonTree", QStringLiteral("1.1.1"));
+        QVERIFY(firstLesson->isExpanded());
+        clickNode("SSLessonTree", QStringLiteral("1.1.1.2"));
+        QVERIFY(firstLesson->isExpanded());
+        QVERIFY(!node("SSLessonTree", "1.1.1.2")->isSelected());
+        clickNode("SSLessonTree", QStringLiteral("1.1.1"));
+        QVERIFY(!firstLesson->isExpanded());
+
+        // Keys do nothing.
+        tree("SSUnitTree")->setFocus();
+        QTreeWidgetItem* currentBefore = tree("SSUnitTree")->currentItem();
+        QTest::keyClick(tree("SSUnitTree"), Qt::Key_Down);
+        QTest::keyClick(tree("SSUnitTree"), Qt::Key_Return);
+        QCOMPARE(tree("SSUnitTree")->currentItem(), currentBefore);
+        QCOMPARE(topLevelKeys("SSLessonTree"), (QStringList{"1.1.1", "1.1.2"}));
+        QCOMPARE(reports(*manager), QStringList());
+    }
+
+    void clicksThatAreNotTheLearnersAreRefused()
+    {
+        startWith(usualRecords(), headerFor(usualRecords()));
+        QTreeWidgetItem* one = node("SSUnitTree", "1.1");
+        QTreeWidgetItem* two = node("SSUnitTree", "1.2");
+
+        // A click raised while no button is down.
+        deliver("SSUnitTree_NodeClick", two);
+        QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
+
+        // A button down, but on another node than the one the click names.
+        QTest::mouseMove(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.1")));
+        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSUnitTree_MouseDown", Q_ARG(qint16, 1), Q_ARG(qint16, 0),
+                                          Q_ARG(float, 0), Q_ARG(float, 0)));
+        deliver("SSUnitTree_NodeClick", two);
+        QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
+        deliver("SSUnitTree_NodeClick", one); // the node under the pointer
+        QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.1.1"));
+
+        // A unit click that arrives while the lesson tree is being filled.
+        bool nestedTried = false;
+        connect(tree("SSLessonTree")->model(), &QAbstractItemModel::rowsInserted, this, [&] {
+            if (nestedTried)
+                return;
+            nestedTried = true;
+            deliver("SSUnitTree_NodeClick", two);
+        });
+        QTest::mouseMove(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.3")));
+        deliver("SSUnitTree_NodeClick", node("SSUnitTree", "1.3"));
+        QVERIFY(nestedTried);
+        QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
+        QCOMPARE(foreOf(two), setting("EnteredForeRGB"));
+        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSUnitTree_MouseUp", Q_ARG(qint16, 1), Q_ARG(qint16, 0),
+                                          Q_ARG(float, 0), Q_ARG(float, 0)));
+        // Nothing was left blocked: the next real click goes through.
+        clickNode("SSUnitTree", QStringLiteral("1.2"));
+        QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.2.1"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void hoverHighlightsAndEnds()
+    {
+        startWith(usualRecords(), headerFor(usualRecords()));
+        QWidget* lessons = tree("SSLessonTree")->viewport();
+        QWidget* units = tree("SSUnitTree")->viewport();
+        QTreeWidgetItem* museum = node("SSLessonTree", "1.3.2");
+        const qint32 museumFore = foreOf(museum);
+
+        QTest::mouseMove(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.2")));
+        QTRY_COMPARE(foreOf(museum), setting("HiLiteForeRGB"));
+        QCOMPARE(backOf(museum), setting("HiLiteBackRGB"));
+        QVERIFY(QGuiApplication::overrideCursor());
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
+
+        // Onto one of its tools: the lesson gets its colours back, the tool is never highlighted.
+        QTreeWidgetItem* map = node("SSLessonTree", "1.3.2.1");
+        const qint32 mapFore = foreOf(map);
+        QTest::mouseMove(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.2.1")));
+        QTRY_COMPARE(foreOf(museum), museumFore);
+        QCOMPARE(foreOf(map), mapFore);
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        // The chosen unit, highlighted then left, shows the selection colours again.
+        QTreeWidgetItem* chosen = node("SSUnitTree", "1.3");
+        QTest::mouseMove(units, rowCentre("SSUnitTree", QStringLiteral("1.3")));
+        QTRY_COMPARE(foreOf(chosen), setting("HiLiteForeRGB"));
+        QTest::mouseMove(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
+        QTRY_COMPARE(foreOf(chosen), setting("SelectedForeRGB"));
+        QCOMPARE(backOf(chosen), setting("SelectedBackRGB"));
+        QTRY_COMPARE(foreOf(node("SSLessonTree", "1.3.1")), setting("HiLiteForeRGB"));
+
+        // The window's own surface ends every highlight.
+        QTest::mouseMove(toolWindow(), QPoint(630, 5));
+        QTRY_COMPARE(foreOf(node("SSLessonTree", "1.3.1")), setting("LessonForeRGB"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    void leavingTheWindowEndsTheHighlightWithinATick()
+    {
+        startWith(usualRecords(), headerFor(usualRecords()));
+        QTreeWidgetItem* town = node("SSLessonTree", "1.3.1");
+        QTest::mouseMove(tree("SSLessonTree")->viewport(), rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
+        QTRY_COMPARE(foreOf(town), setting("HiLiteForeRGB"));
+        QCursor::setPos(toolWindow()->mapToGlobal(QPoint(-200, -200))); // straight out
+        QTRY_COMPARE(foreOf(town), setting("LessonForeRGB"));
+        QVERIFY(QGuiApplication::overrideCursor()); // the pointer keeps its last shape
+
+        // While hidden the check changes nothing.
+        QTest::mouseMove(tree("SSLessonTree")->viewport(), rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
+        tool->Hide();
+        QCursor::setPos(-200, -200);
+        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "tmrCursorCheck_Timer"));
+        QTRY_COMPARE(foreOf(town), setting("HiLiteForeRGB"));
+    }
+
+    void aDisabledWindowHighlightsNothing()
+    {
+        startWith(usualRecords(), headerFor(usualRecords()));
+        QTreeWidgetItem* one = node("SSUnitTree", "1.1");
+        QTest::mouseMove(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.1")));
+        QTRY_COMPARE(foreOf(one), setting("HiLiteForeRGB"));
+        host->setEnabled(false);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        // Mouse events no longer reach a disabled window: deliver the move as the tree would.
+        const QPoint at = rowCentre("SSLessonTree", QStringLiteral("1.3.1"));
+        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSLessonTree_MouseMove", Q_ARG(qint16, 0), Q_ARG(qint16, 0),
+                                          Q_ARG(float, at.x()), Q_ARG(float, at.y())));
+        QCOMPARE(foreOf(node("SSLessonTree", "1.3.1")), setting("LessonForeRGB"));
+        QCOMPARE(foreOf(one), setting("UnitForeRGB")); // the other tree's highlight still ends
+        QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
+        QGuiApplication::restoreOverrideCursor();
+        host->setEnabled(true);
+    }
+};
+
+QTEST_MAIN(TestProgressWindow)
+#include "tst_progresswindow.moc"
