@@ -4,9 +4,10 @@
 #include "AutomationError.h"
 #include "CourseFile.h"
 #include "CreateObject.h"
+#include "ErrorOf.h"
 #include "HostMainWindow.h"
-#include "IResTalk.h"
 #include "InfoRequestor.h"
+#include "IResTalk.h"
 #include "MenuData.h"
 #include "ToolManager.h"
 
@@ -19,7 +20,6 @@
 namespace tallyboard::testing {
 
 using namespace tallyboard::host;
-
 
 inline const QString ResID = QStringLiteral("Tallyboard7");
 inline const QString RequestorError = QStringLiteral("Could not create Information Requestor");
@@ -64,7 +64,8 @@ public:
         bool found = false;
         for (qsizetype i = lines.size() - 1; i >= 0; --i) {
             const QString line = lines.at(i).trimmed();
-            if (line.section(u'=', 0, 0).trimmed().compare(name, Qt::CaseInsensitive) != 0 || !line.contains(u'='))
+            if (line.section(u'=', 0, 0).trimmed().compare(name, Qt::CaseInsensitive) != 0 ||
+                !line.contains(u'='))
                 continue;
             found = true;
             if (value.isNull())
@@ -107,7 +108,6 @@ template <typename T> inline T* control(const char* name)
     return window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
 }
 
-
 // A test whose every function starts with a fresh installation, a shown host window, its manager,
 // a new tool made by the plug-in and the sample course.
 class ToolTest : public QObject {
@@ -129,15 +129,6 @@ protected:
     {
         tool->Message(progressFile);
         tool->Message(QVariant::fromValue<QObject*>(course.get()));
-    }
-    static int errorOf(const std::function<void()>& call)
-    {
-        try {
-            call();
-            return 0;
-        } catch (const AutomationError& error) {
-            return error.number();
-        }
     }
 
 private slots:
@@ -164,7 +155,7 @@ private slots:
         host.reset();
         installation.reset();
         QCursor::setPos(-100, -100); // the next test starts with the pointer outside every window
-        QVERIFY(!toolWindow()); // no window outlives its component
+        QVERIFY(!toolWindow());      // no window outlives its component
     }
 };
 

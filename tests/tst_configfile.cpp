@@ -1,6 +1,7 @@
 #include "AutomationError.h"
 #include "config/ConfigFile.h"
 #include "config/TextFile.h"
+#include "ErrorOf.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -10,22 +11,10 @@
 #include <functional>
 
 using namespace tallyboard;
+using namespace tallyboard::testing;
 using tallyboard::testing::writeFile;
 
 namespace {
-
-// The error number of what call throws, 0 when it throws nothing.
-int errorOf(const std::function<void()>& call, QString* description = nullptr)
-{
-    try {
-        call();
-        return 0;
-    } catch (const AutomationError& error) {
-        if (description)
-            *description = error.description();
-        return error.number();
-    }
-}
 
 QStringList readAllLines(TextFile& file)
 {

@@ -1,5 +1,6 @@
 #include "AutomationError.h"
 #include "CreateObject.h"
+#include "ErrorOf.h"
 #include "HostMainWindow.h"
 #include "IClassFactory.h"
 #include "IInfoRequest2.h"
@@ -23,6 +24,7 @@
 #include <optional>
 
 using namespace tallyboard;
+using namespace tallyboard::testing;
 using namespace tallyboard::host;
 
 namespace tallyboard::host {
@@ -89,16 +91,6 @@ private:
     IToolManager* m_manager;
     QString m_resId;
 };
-
-std::optional<qint32> errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const AutomationError& error) {
-        return error.number();
-    }
-    return std::nullopt;
-}
 
 IClassFactory* staticFactoryNamed(const char* className)
 {

@@ -1,4 +1,5 @@
 #include "AutomationError.h"
+#include "ErrorOf.h"
 #include "platform/MemberAccess.h"
 
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <optional>
 
 using namespace tallyboard;
+using namespace tallyboard::testing;
 
 namespace {
 
@@ -54,17 +56,6 @@ public:
     int m_seconds = 40;
     std::optional<short> m_lastMinSeconds;
 };
-
-// The error number a call throws, or nullopt when it returns.
-std::optional<qint32> errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const AutomationError& error) {
-        return error.number();
-    }
-    return std::nullopt;
-}
 
 } // namespace
 
@@ -208,7 +199,7 @@ void TestMemberAccess::failures()
     LessonRecord record;
     QObject* object = nullObject ? nullptr : &record;
     const char* member = name.constData();
-    const std::optional<qint32> thrown = errorOf([&] {
+    const int thrown = errorOf([&] {
         if (operation == QLatin1String("read"))
             readMember(object, member);
         else if (operation == QLatin1String("write"))
@@ -216,8 +207,7 @@ void TestMemberAccess::failures()
         else
             callMember(object, member, values);
     });
-    QVERIFY2(thrown.has_value(), "nothing was thrown");
-    QCOMPARE(*thrown, number);
+    QCOMPARE(thrown, number);
     QVERIFY(!record.m_lastMinSeconds.has_value());
 }
 
@@ -238,7 +228,7 @@ void TestMemberAccess::failedWritesLeaveTheObjectAlone()
 
     LessonRecord record;
     const QVariant before = record.property(name.constData());
-    QVERIFY(errorOf([&] { writeMember(&record, name.constData(), value); }).has_value());
+    QVERIFY(errorOf([&] { writeMember(&record, name.constData(), value); }) != 0);
 
     QVERIFY(record.dynamicPropertyNames().isEmpty());
     QCOMPARE(record.property(name.constData()), before);

@@ -1,4 +1,5 @@
 #include "AutomationError.h"
+#include "ErrorOf.h"
 #include "platform/Pictures.h"
 #include "TestFiles.h"
 
@@ -14,16 +15,6 @@ using namespace tallyboard;
 using namespace tallyboard::testing;
 
 namespace {
-
-std::optional<qint32> errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (const AutomationError& error) {
-        return error.number();
-    }
-    return std::nullopt;
-}
 
 // Opaque colours in distinct places, so that flipped or swapped rows and channels show.
 QImage testImage(QSize size)
@@ -137,9 +128,8 @@ void TestPictures::pictureFailures()
     QFETCH(qint32, number);
 
     const QString path = prepare(kind, bytes);
-    const std::optional<qint32> thrown = errorOf([&] { LoadPicture(path); });
-    QVERIFY2(thrown.has_value(), "nothing was thrown");
-    QCOMPARE(*thrown, number);
+    const int thrown = errorOf([&] { LoadPicture(path); });
+    QCOMPARE(thrown, number);
 }
 
 void TestPictures::loadsACursor_data()
@@ -210,9 +200,8 @@ void TestPictures::cursorFailures()
     QFETCH(qint32, number);
 
     const QString path = prepare(kind, bytes);
-    const std::optional<qint32> thrown = errorOf([&] { LoadCursor(path); });
-    QVERIFY2(thrown.has_value(), "nothing was thrown");
-    QCOMPARE(*thrown, number);
+    const int thrown = errorOf([&] { LoadCursor(path); });
+    QCOMPARE(thrown, number);
 }
 
 QTEST_MAIN(TestPictures)

@@ -1,4 +1,5 @@
 #include "AutomationError.h"
+#include "ErrorOf.h"
 #include "model/ProgressFile.h"
 #include "platform/Windows1252.h"
 #include "TestFiles.h"
@@ -13,18 +14,9 @@
 #include <limits>
 
 using namespace tallyboard;
+using namespace tallyboard::testing;
 
 namespace {
-
-template <typename Call> int errorOf(Call call)
-{
-    try {
-        call();
-        return 0;
-    } catch (const AutomationError& error) {
-        return error.number();
-    }
-}
 
 QDateTime local(int year, int month, int day, int hour = 0, int minute = 0, int second = 0, int ms = 0)
 {

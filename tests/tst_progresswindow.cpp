@@ -1,8 +1,8 @@
 // The tool's main job through its plug-in: the learner's progress read onto the menu items, the
 // two trees, choosing units and lessons, and hover highlighting.
-#include "ToolFixture.h"
 #include "controls/TreeControl.h"
 #include "model/ProgressFile.h"
+#include "ToolFixture.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -45,8 +45,8 @@ ProgressRecord record(const QString& key, double seconds = 0, double date = Day)
 // The learner of most cases: at the last tool of lesson 3.2; unit 2 and the last unit wholly entered.
 QList<ProgressRecord> usualRecords()
 {
-    return {record(QStringLiteral("1.3.2.4")),      record(QStringLiteral("1.2.1"), 30),
-            record(QStringLiteral("1.2.2"), 40),    record(QStringLiteral("1.3.2.1"), 59),
+    return {record(QStringLiteral("1.3.2.4")),       record(QStringLiteral("1.2.1"), 30),
+            record(QStringLiteral("1.2.2"), 40),     record(QStringLiteral("1.3.2.1"), 59),
             record(QStringLiteral("1.3.2.2"), 90.5), record(QStringLiteral("1.3.2.3"), 150.5, Day + 1),
             record(QStringLiteral("1.4.1"), 10)};
 }
@@ -112,7 +112,10 @@ QPoint rowCentre(const char* treeName, const QString& key)
 class TestProgressWindow : public ToolTest {
     Q_OBJECT
 
-    QString progressPath() const { return installation->toolFolder() + QStringLiteral("/Learner7/progress.dat"); }
+    QString progressPath() const
+    {
+        return installation->toolFolder() + QStringLiteral("/Learner7/progress.dat");
+    }
 
     // The tool sits in the host window, where the offscreen platform's pointer reaches it.
     void startWith(const QList<ProgressRecord>& records, const ProgressHeader& header, qint32 initType = 4)
@@ -138,7 +141,8 @@ class TestProgressWindow : public ToolTest {
     }
     void deliver(const char* handler, QTreeWidgetItem* item)
     {
-        QVERIFY(QMetaObject::invokeMethod(toolWindow(), handler, Q_ARG(tallyboard::TreeNode, TreeNode(item))));
+        QVERIFY(
+            QMetaObject::invokeMethod(toolWindow(), handler, Q_ARG(tallyboard::TreeNode, TreeNode(item))));
     }
 
 private slots:
@@ -182,9 +186,12 @@ private slots:
         const QString date = QLocale::system().toString(dateFromOle(Day).date(), QLocale::ShortFormat);
         const QString nextDay = QLocale::system().toString(dateFromOle(Day + 1).date(), QLocale::ShortFormat);
         QCOMPARE(node("SSLessonTree", "1.3.2")->text(0), QStringLiteral(" 2\tMuseum"));
-        QCOMPARE(node("SSLessonTree", "1.3.2.1")->text(0), QStringLiteral("Map")); // entered, under the minimum
-        QCOMPARE(node("SSLessonTree", "1.3.2.2")->text(0), QStringLiteral("Asking\t") + date + "\t00 Hr 01 Min");
-        QCOMPARE(node("SSLessonTree", "1.3.2.3")->text(0), QStringLiteral("Grammar\t") + nextDay + "\t00 Hr 02 Min");
+        QCOMPARE(node("SSLessonTree", "1.3.2.1")->text(0),
+                 QStringLiteral("Map")); // entered, under the minimum
+        QCOMPARE(node("SSLessonTree", "1.3.2.2")->text(0),
+                 QStringLiteral("Asking\t") + date + "\t00 Hr 01 Min");
+        QCOMPARE(node("SSLessonTree", "1.3.2.3")->text(0),
+                 QStringLiteral("Grammar\t") + nextDay + "\t00 Hr 02 Min");
         QCOMPARE(node("SSLessonTree", "1.3.2.4")->text(0), QStringLiteral("Listening\tN/A\t"));
 
         // Colours and fonts by kind; the entered colour wins.
@@ -321,7 +328,8 @@ private slots:
         QCOMPARE(foreOf(node("SSUnitTree", "1.3")), setting("UnitForeRGB"));
         QCOMPARE(backOf(node("SSUnitTree", "1.3")), -1);
         QVERIFY(!node("SSUnitTree", "1.1")->isSelected());
-        QVERIFY(!QGuiApplication::overrideCursor() || QGuiApplication::overrideCursor()->shape() != Qt::WaitCursor);
+        QVERIFY(!QGuiApplication::overrideCursor() ||
+                QGuiApplication::overrideCursor()->shape() != Qt::WaitCursor);
 
         // Choosing an entered unit, then another: it gets its entered colour back.
         clickNode("SSUnitTree", QStringLiteral("1.2"));
@@ -364,8 +372,8 @@ private slots:
 
         // A button down, but on another node than the one the click names.
         QTest::mouseMove(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.1")));
-        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSUnitTree_MouseDown", Q_ARG(qint16, 1), Q_ARG(qint16, 0),
-                                          Q_ARG(float, 0), Q_ARG(float, 0)));
+        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSUnitTree_MouseDown", Q_ARG(qint16, 1),
+                                          Q_ARG(qint16, 0), Q_ARG(float, 0), Q_ARG(float, 0)));
         deliver("SSUnitTree_NodeClick", two);
         QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
         deliver("SSUnitTree_NodeClick", one); // the node under the pointer
@@ -384,8 +392,8 @@ private slots:
         QVERIFY(nestedTried);
         QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
         QCOMPARE(foreOf(two), setting("EnteredForeRGB"));
-        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSUnitTree_MouseUp", Q_ARG(qint16, 1), Q_ARG(qint16, 0),
-                                          Q_ARG(float, 0), Q_ARG(float, 0)));
+        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSUnitTree_MouseUp", Q_ARG(qint16, 1),
+                                          Q_ARG(qint16, 0), Q_ARG(float, 0), Q_ARG(float, 0)));
         // Nothing was left blocked: the next real click goes through.
         clickNode("SSUnitTree", QStringLiteral("1.2"));
         QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.2.1"));
@@ -433,14 +441,16 @@ private slots:
     {
         startWith(usualRecords(), headerFor(usualRecords()));
         QTreeWidgetItem* town = node("SSLessonTree", "1.3.1");
-        QTest::mouseMove(tree("SSLessonTree")->viewport(), rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
+        QTest::mouseMove(tree("SSLessonTree")->viewport(),
+                         rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
         QTRY_COMPARE(foreOf(town), setting("HiLiteForeRGB"));
         QCursor::setPos(toolWindow()->mapToGlobal(QPoint(-200, -200))); // straight out
         QTRY_COMPARE(foreOf(town), setting("LessonForeRGB"));
         QVERIFY(QGuiApplication::overrideCursor()); // the pointer keeps its last shape
 
         // While hidden the check changes nothing.
-        QTest::mouseMove(tree("SSLessonTree")->viewport(), rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
+        QTest::mouseMove(tree("SSLessonTree")->viewport(),
+                         rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
         tool->Hide();
         QCursor::setPos(-200, -200);
         QVERIFY(QMetaObject::invokeMethod(toolWindow(), "tmrCursorCheck_Timer"));
@@ -457,8 +467,8 @@ private slots:
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         // Mouse events no longer reach a disabled window: deliver the move as the tree would.
         const QPoint at = rowCentre("SSLessonTree", QStringLiteral("1.3.1"));
-        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSLessonTree_MouseMove", Q_ARG(qint16, 0), Q_ARG(qint16, 0),
-                                          Q_ARG(float, at.x()), Q_ARG(float, at.y())));
+        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSLessonTree_MouseMove", Q_ARG(qint16, 0),
+                                          Q_ARG(qint16, 0), Q_ARG(float, at.x()), Q_ARG(float, at.y())));
         QCOMPARE(foreOf(node("SSLessonTree", "1.3.1")), setting("LessonForeRGB"));
         QCOMPARE(foreOf(one), setting("UnitForeRGB")); // the other tree's highlight still ends
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);

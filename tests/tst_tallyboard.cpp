@@ -61,9 +61,10 @@ private slots:
         QVERIFY(host->isEnabled());
         if (attachedAs != QLatin1String("modal")) {
             QVERIFY(window->isVisible());
-            QVERIFY(window->window() == (attachedAs == QLatin1String("window") || attachedAs == QLatin1String("owned")
-                                             ? window
-                                             : host.get()));
+            QVERIFY(window->window() ==
+                    (attachedAs == QLatin1String("window") || attachedAs == QLatin1String("owned")
+                         ? window
+                         : host.get()));
         }
         if (attachedAs == QLatin1String("owned"))
             QCOMPARE(window->parentWidget(), host.get());
@@ -88,22 +89,27 @@ private slots:
         QTest::addColumn<QStringList>("expected"); // each report starts with its text
         const QString configError = QStringLiteral("0 Configuration Error");
         QTest::newRow("no configuration file")
-            << "remove tallyboard.cfg" << QStringList{"7 File %cfg could not be opened.", configError, "RequestClose"};
+            << "remove tallyboard.cfg"
+            << QStringList{"7 File %cfg could not be opened.", configError, "RequestClose"};
         QTest::newRow("a folder in its place")
-            << "folder tallyboard.cfg" << QStringList{"7 File %cfg could not be opened.", configError, "RequestClose"};
-        QTest::newRow("last setting missing") << "unset MinSecondsForToolComplete"
-                                              << QStringList{configError, "RequestClose"};
-        QTest::newRow("flag that is no flag") << "set UnitAttrBold=yes" << QStringList{configError, "RequestClose"};
+            << "folder tallyboard.cfg"
+            << QStringList{"7 File %cfg could not be opened.", configError, "RequestClose"};
+        QTest::newRow("last setting missing")
+            << "unset MinSecondsForToolComplete" << QStringList{configError, "RequestClose"};
+        QTest::newRow("flag that is no flag")
+            << "set UnitAttrBold=yes" << QStringList{configError, "RequestClose"};
         QTest::newRow("colour with four parts")
             << "set UnitForeRGB=RGB(1,2,3,4)" << QStringList{configError, "RequestClose"};
-        QTest::newRow("size beyond 16 bits") << "set UnitFontSize=40000" << QStringList{configError, "RequestClose"};
+        QTest::newRow("size beyond 16 bits")
+            << "set UnitFontSize=40000" << QStringList{configError, "RequestClose"};
         QTest::newRow("picture outside its folder")
             << "set BackGround=../tallyboard.cfg" << QStringList{configError, "RequestClose"};
         QTest::newRow("picture that is no picture")
             << "set UnitBmp=../tallyboard.cfg" << QStringList{configError, "RequestClose"};
         QTest::newRow("no window background")
             << "remove Gui/1.L.tallyboardbk.bmp" << QStringList{"0 File not found", "RequestClose"};
-        QTest::newRow("no hand cursor") << "remove Gui/Finger16.cur" << QStringList{"0 File not found", "RequestClose"};
+        QTest::newRow("no hand cursor")
+            << "remove Gui/Finger16.cur" << QStringList{"0 File not found", "RequestClose"};
         QTest::newRow("no toolbar text file: reported, set-up goes on")
             << "remove toolbar.txt" << QStringList{"7 File not found"};
     }
@@ -129,7 +135,8 @@ private slots:
         const QStringList seen = reports(*manager);
         QCOMPARE(seen.size(), expected.size());
         for (qsizetype i = 0; i < expected.size(); ++i) {
-            const QString start = QString(expected.at(i)).replace(QStringLiteral("%cfg"), installation->config());
+            const QString start =
+                QString(expected.at(i)).replace(QStringLiteral("%cfg"), installation->config());
             QVERIFY2(seen.at(i).startsWith(start), qPrintable(seen.at(i)));
         }
         QCOMPARE(ok, !expected.contains(QStringLiteral("RequestClose")));
@@ -178,12 +185,16 @@ private slots:
         const qint32 defaultFore = 92 + 82 * 256 + 66 * 65536;
         const qint32 defaultBack = 189 + 189 * 256 + 133 * 65536;
         const qint32 mine = 1 + 2 * 256 + 3 * 65536;
-        QTest::newRow("both good") << "RGB(1,2,3)" << "rgb(4,5,6)" << mine << qint32(4 + 5 * 256 + 6 * 65536);
-        QTest::newRow("back is no colour") << "RGB(1,2,3)" << "none" << mine << qint32(-1);
+        QTest::newRow("both good") << "RGB(1,2,3)"
+                                   << "rgb(4,5,6)" << mine << qint32(4 + 5 * 256 + 6 * 65536);
+        QTest::newRow("back is no colour") << "RGB(1,2,3)"
+                                           << "none" << mine << qint32(-1);
         QTest::newRow("fore missing") << QString() << "RGB(1,2,3)" << defaultFore << defaultBack;
-        QTest::newRow("fore bad") << "RGB(1,2,3,4)" << "RGB(1,2,3)" << defaultFore << defaultBack;
+        QTest::newRow("fore bad") << "RGB(1,2,3,4)"
+                                  << "RGB(1,2,3)" << defaultFore << defaultBack;
         QTest::newRow("back missing") << "RGB(1,2,3)" << QString() << defaultFore << qint32(-1);
-        QTest::newRow("back bad colour") << "RGB(1,2,3)" << "RGB(1,2,)" << defaultFore << defaultBack;
+        QTest::newRow("back bad colour") << "RGB(1,2,3)"
+                                         << "RGB(1,2,)" << defaultFore << defaultBack;
     }
     void hoverColoursFallBack()
     {
@@ -299,7 +310,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("learner's folder") << "/home/learners/Learner7/progress.dat" << 0 << "Learner7";
         QTest::newRow("top folder") << "C:/progress.dat" << 0 << "C:";
-        QTest::newRow("trailing separator gives the folder above") << "/home/learners/Learner7/" << 0 << "learners";
+        QTest::newRow("trailing separator gives the folder above")
+            << "/home/learners/Learner7/" << 0 << "learners";
         QTest::newRow("no separator") << "progress.dat" << 5 << "Main Menu";
         QTest::newRow("only the last character") << "progress.dat/" << 5 << "Main Menu";
         QTest::newRow("empty") << "" << 0 << "Main Menu";

@@ -1,6 +1,7 @@
 #include "AutomationError.h"
 #include "controls/TabStops.h"
 #include "controls/TreeControl.h"
+#include "ErrorOf.h"
 #include "platform/ColorValue.h"
 #include "platform/User32.h"
 
@@ -8,18 +9,9 @@
 #include <QtTest>
 
 using namespace tallyboard;
+using namespace tallyboard::testing;
 
 namespace {
-
-int errorOf(const std::function<void()>& call)
-{
-    try {
-        call();
-        return 0;
-    } catch (const AutomationError& error) {
-        return error.number();
-    }
-}
 
 // The leftmost and rightmost x of pixels close to colour in the rows of rect, or -1.
 std::pair<int, int> inkColumns(const QImage& image, const QRect& rect, QColor colour)
@@ -222,7 +214,8 @@ private slots:
         // Past the last stop, multiples of four average characters from the origin.
         const int interval = 4 * metrics.averageCharWidth();
         const int end = 305 + metrics.horizontalAdvance(QStringLiteral("a"));
-        const int next = tabbedTextColumns({QStringLiteral("a"), QStringLiteral("b")}, metrics, 305, 5, {}).at(1);
+        const int next =
+            tabbedTextColumns({QStringLiteral("a"), QStringLiteral("b")}, metrics, 305, 5, {}).at(1);
         QCOMPARE((next - 5) % interval, 0);
         QVERIFY(next >= end + metrics.averageCharWidth());
         QVERIFY(next < end + metrics.averageCharWidth() + interval);

@@ -147,7 +147,8 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
                 m_HiLiteBackRGB = back.toUpper().contains(QLatin1String("RGB")) ? ParseRGB(back) : NoColor;
             } catch (const AutomationError&) {
                 m_HiLiteForeRGB = DefaultHiLiteForeRGB;
-                m_HiLiteBackRGB = settings.contains(QStringLiteral("HiLiteBackRGB")) ? DefaultHiLiteBackRGB : NoColor;
+                m_HiLiteBackRGB =
+                    settings.contains(QStringLiteral("HiLiteBackRGB")) ? DefaultHiLiteBackRGB : NoColor;
             }
         } catch (const AutomationError&) {
             m_HiLiteForeRGB = DefaultHiLiteForeRGB;
@@ -188,10 +189,11 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
 
         roseExit->Move(ExitLeft, ExitTop, ExitWidth, ExitHeight);
         roseExit->setImageFolder(bmpFolder);
-        roseExit->SetBackdrop(LoadPicture(skinFile(pictureFolder, m_BackGround)), BackdropWidth, BackdropHeight,
-                              qint16(ExitLeft), qint16(ExitTop), 1);
+        roseExit->SetBackdrop(LoadPicture(skinFile(pictureFolder, m_BackGround)), BackdropWidth,
+                              BackdropHeight, qint16(ExitLeft), qint16(ExitTop), 1);
         roseExit->AddButton(QStringLiteral("ExitButton"));
-        roseExit->SetButtonMenu(QStringLiteral("ExitMenu"), QStringLiteral("109,") + m_ExitMenu + QStringLiteral(",0,0"));
+        roseExit->SetButtonMenu(QStringLiteral("ExitMenu"),
+                                QStringLiteral("109,") + m_ExitMenu + QStringLiteral(",0,0"));
         roseExit->ApplyButtons();
         roseExit->ShowButton(QStringLiteral("ExitButton"));
 

@@ -1,5 +1,7 @@
 #include "TextFile.h"
 
+#include "platform/RegularFile.h"
+
 #include "AutomationError.h"
 #include "platform/Windows1252.h"
 
@@ -33,23 +35,9 @@ bool TextFile::open(const QString& path)
 {
     close();
     m_errorString.clear();
-    if (path.isEmpty()) {
-        m_errorString = QStringLiteral("No file name given");
+    m_errorString = whyNotARegularFile(path);
+    if (!m_errorString.isEmpty())
         return false;
-    }
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        m_errorString = QStringLiteral("%1 is a folder").arg(path);
-        return false;
-    }
-    if (!info.exists()) {
-        m_errorString = QStringLiteral("File not found: %1").arg(path);
-        return false;
-    }
-    if (!info.isFile()) {
-        m_errorString = QStringLiteral("%1 is not a regular file").arg(path);
-        return false;
-    }
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) {
         m_errorString = QStringLiteral("%1 could not be opened: %2").arg(path, m_file.errorString());

@@ -102,7 +102,8 @@ void CTallyboard::attachWindow()
     case MdiChild:
         SetParent(hwnd, FindWindowEx(m_ParentHwnd, 0, QStringLiteral("MDIClient"), QString()));
         SetWindowLong(hwnd, GWL_STYLE, GetWindowLong(hwnd, GWL_STYLE) | WS_CHILD);
-        SetWindowLong(hwnd, GWL_EXSTYLE, (GetWindowLong(hwnd, GWL_EXSTYLE) & ~WS_EX_APPWINDOW) | WS_EX_MDICHILD);
+        SetWindowLong(hwnd, GWL_EXSTYLE,
+                      (GetWindowLong(hwnd, GWL_EXSTYLE) & ~WS_EX_APPWINDOW) | WS_EX_MDICHILD);
         break;
     case HostChild:
         SetParent(hwnd, m_ParentHwnd);

@@ -33,7 +33,8 @@ public:
     void Show() override;
     void Hide() override;
     qint32 DirectConnect(QObject* obj, const QString& ResID) override;
-    void Move(float Left, const QVariant& Top = {}, const QVariant& Width = {}, const QVariant& Height = {}) override;
+    void Move(float Left, const QVariant& Top = {}, const QVariant& Width = {},
+              const QVariant& Height = {}) override;
     QString ID() const override;
 
 private:

@@ -1,6 +1,6 @@
 // The plug-in's root object: makes the tool for the host.
-#include "IClassFactory.h"
 #include "host/CTallyboard.h"
+#include "IClassFactory.h"
 
 namespace tallyboard {
 

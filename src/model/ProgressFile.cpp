@@ -1,5 +1,7 @@
 #include "ProgressFile.h"
 
+#include "platform/RegularFile.h"
+
 #include "AutomationError.h"
 #include "platform/Windows1252.h"
 
@@ -45,21 +47,14 @@ bool ProgressFile::open(const QString& path)
 {
     close();
     m_errorString.clear();
-    if (path.isEmpty()) {
-        m_errorString = QStringLiteral("No file name given");
-        return false;
-    }
-    const QFileInfo info(path);
-    if (info.isDir()) {
-        m_errorString = QStringLiteral("%1 is a folder").arg(path);
-        return false;
-    }
-    if (info.exists() && !info.isFile()) {
-        m_errorString = QStringLiteral("%1 is not a regular file").arg(path);
-        return false;
+    const bool missing = !path.isEmpty() && !QFileInfo::exists(path) && !QFileInfo(path).isSymLink();
+    if (!missing) {
+        m_errorString = whyNotARegularFile(path);
+        if (!m_errorString.isEmpty())
+            return false;
     }
     m_file.setFileName(path);
-    if (!info.exists()) {
+    if (missing) {
         // NewOnly: never truncate a file that appeared since the check.
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             m_errorString = QStringLiteral("%1 could not be created: %2").arg(path, m_file.errorString());

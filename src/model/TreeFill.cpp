@@ -118,7 +118,8 @@ void frmTallyboard::FillLessonTree(QObject* MenuData, qint16 Unit)
             continue;
         const qint16 itemType = toInt16(readMember(item, "ItemType"));
         if (itemType == LessonItem) {
-            QString text = numberText(Utils::ItemFromIndexKey(QString::number(head.indexKey))) + Tab + head.title;
+            QString text =
+                numberText(Utils::ItemFromIndexKey(QString::number(head.indexKey))) + Tab + head.title;
             const qint32 minutes = toInt32(readMember(item, "TotalMinutes"));
             if (minutes > 0)
                 text += Tab + Tab + Tab + hoursAndMinutes(minutes);

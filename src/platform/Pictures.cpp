@@ -1,6 +1,7 @@
 #include "Pictures.h"
 
 #include "AutomationError.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -13,8 +14,8 @@ namespace {
 
 void requireRegularFile(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
-        throw AutomationError(AutomationError::FileNotFound, QStringLiteral("File not found: %1").arg(path));
+    if (const QString problem = whyNotARegularFile(path); !problem.isEmpty())
+        throw AutomationError(AutomationError::FileNotFound, problem);
 }
 
 [[noreturn]] void throwInvalidPicture(const QString& path, const QString& why)

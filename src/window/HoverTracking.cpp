@@ -54,7 +54,8 @@ void frmTallyboard::SSLessonTree_MouseMove(qint16, qint16, float x, float y)
         SSLessonTree->setFocus();
         TreeNode hit = SSLessonTree->HitTest(m_MouseX, m_MouseY);
         if (!hit)
-            throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("No lesson under the pointer"));
+            throw AutomationError(AutomationError::InvalidArgument,
+                                  QStringLiteral("No lesson under the pointer"));
         QObject* item = menuCollection(m_MenuData).Item(hit.Key());
         if (toInt16(readMember(item, "ItemType")) != LessonItem) {
             setMousePointer(MousePointer::Default);
@@ -88,7 +89,8 @@ void frmTallyboard::SSUnitTree_MouseMove(qint16, qint16, float x, float y)
         SSUnitTree->setFocus();
         TreeNode hit = SSUnitTree->HitTest(m_MouseX, m_MouseY);
         if (!hit)
-            throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("No unit under the pointer"));
+            throw AutomationError(AutomationError::InvalidArgument,
+                                  QStringLiteral("No unit under the pointer"));
         QObject* item = menuCollection(m_MenuData).Item(hit.Key());
         if (toInt16(readMember(item, "ItemType")) != UnitItem) {
             setMousePointer(MousePointer::Default);

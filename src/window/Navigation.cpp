@@ -59,7 +59,8 @@ void frmTallyboard::SSUnitTree_NodeClick(TreeNode Node)
 
         if (!m_SelectedUnitKey.isEmpty()) {
             TreeNode previous = SSUnitTree->Nodes().Item(m_SelectedUnitKey);
-            const bool entered = toFlag(readMember(menuCollection(m_MenuData).Item(m_SelectedUnitKey), "Entered"));
+            const bool entered =
+                toFlag(readMember(menuCollection(m_MenuData).Item(m_SelectedUnitKey), "Entered"));
             previous.setForeColor(entered ? m_EnteredForeRGB : m_UnitForeRGB);
             previous.setBackColor(NoColor);
         }

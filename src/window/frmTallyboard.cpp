@@ -142,7 +142,8 @@ IToolManager* frmTallyboard::manager() const
 {
     auto* mgr = qobject_cast<IToolManager*>(m_Mgr.data());
     if (!mgr)
-        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The window has no tool manager"));
+        throw AutomationError(AutomationError::ObjectRequired,
+                              QStringLiteral("The window has no tool manager"));
     return mgr;
 }
 
@@ -157,7 +158,8 @@ bool frmTallyboard::Init(const QString& ConfigPath, const QString& ResourcePath,
     QObject* hostForm = manager()->GetMainForm();
     auto* hostWindow = qobject_cast<QWidget*>(hostForm);
     if (hostForm && !hostWindow)
-        throw AutomationError(AutomationError::TypeMismatch, QStringLiteral("The host's main form is not a window"));
+        throw AutomationError(AutomationError::TypeMismatch,
+                              QStringLiteral("The host's main form is not a window"));
     m_HostForm = hostWindow;
     return InitializeForm(ConfigPath, ResourcePath);
 }
@@ -172,10 +174,12 @@ bool frmTallyboard::InitializeForm(const QString& ConfigPath, const QString& Res
         m_FingerCursor = LoadCursor(resourceFolder + QStringLiteral("/Finger16.cur"));
 
         if (!m_HostForm)
-            throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("There is no host window to measure"));
+            throw AutomationError(AutomationError::ObjectRequired,
+                                  QStringLiteral("There is no host window to measure"));
         // Menus are part of a Windows frame, not of its client area.
         const auto* mainWindow = qobject_cast<const QMainWindow*>(m_HostForm.data());
-        const int menuHeight = mainWindow && mainWindow->menuWidget() ? mainWindow->menuWidget()->height() : 0;
+        const int menuHeight =
+            mainWindow && mainWindow->menuWidget() ? mainWindow->menuWidget()->height() : 0;
         const QRect outer = m_HostForm->frameGeometry();
         const qint16 border = toInt16((outer.width() - m_HostForm->width()) * twipsPerPixelX() / 2);
         const qint16 caption =
@@ -200,7 +204,8 @@ bool frmTallyboard::InitializeForm(const QString& ConfigPath, const QString& Res
 void frmTallyboard::setMenuData(QObject* MenuData)
 {
     if (MenuData && !qobject_cast<ICollection*>(MenuData))
-        throw AutomationError(AutomationError::TypeMismatch, QStringLiteral("The menu data must be a collection"));
+        throw AutomationError(AutomationError::TypeMismatch,
+                              QStringLiteral("The menu data must be a collection"));
     m_MenuData = MenuData;
 }
 
@@ -346,7 +351,8 @@ float frmTallyboard::Width() const
 float frmTallyboard::Height() const
 {
     const QWidget* outer = outerWindow();
-    return toSingle((outer->isWindow() ? outer->frameGeometry().height() : outer->height()) * twipsPerPixelY());
+    return toSingle((outer->isWindow() ? outer->frameGeometry().height() : outer->height()) *
+                    twipsPerPixelY());
 }
 
 void frmTallyboard::setLeft(float twips)
