@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 PACKAGES := cmake make g++ qt6-base-dev qt6-qpa-plugins \
             fonts-liberation2 fonts-dejavu-core
 
-.PHONY: all deps build test test-sanitize demo format clean
+.PHONY: all deps build test test-sanitize demo bench format clean
 
 all: build
 
@@ -28,6 +28,16 @@ test-sanitize: deps
 	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DTALLYBOARD_SANITIZE=ON $(CMAKE_FLAGS)
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS)
+
+# The benchmarks (bench/), built with the rest in the normal build folder; BENCH_ARGS adds options,
+# for example BENCH_ARGS=--benchmark_filter=UnitClick.
+BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev
+BENCH_ARGS ?=
+bench:
+	@scripts/install-deps.sh $(BENCH_PACKAGES)
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target tallyboard-bench
+	$(BUILD_DIR)/bin/tallyboard-bench --benchmark_counters_tabular=true $(BENCH_ARGS)
 
 demo: deps
 	@echo "make demo: the reference host that shows the sample learner is not built yet." >&2

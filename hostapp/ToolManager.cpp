@@ -94,8 +94,28 @@ void ToolManager::closeTool(QObject* requested)
     } catch (const AutomationError& error) {
         record({QStringLiteral("ShutdownFailed"), resId, error.number(), error.description()});
     }
+    if (m_releaseHolds > 0 && m_tool.get() == requested) {
+        m_heldRelease = requested;
+        return;
+    }
     // Shutdown may have attached another tool; release only the one asked for.
     if (m_tool.get() == requested) {
+        m_tool.reset();
+        m_toolResId.clear();
+    }
+    m_closePending = false;
+    emit toolReleased();
+}
+
+void ToolManager::endReleaseHold()
+{
+    if (m_releaseHolds == 0 || --m_releaseHolds > 0)
+        return;
+    const QPointer<QObject> held = m_heldRelease;
+    m_heldRelease = nullptr;
+    if (!held)
+        return;
+    if (m_tool.get() == held) {
         m_tool.reset();
         m_toolResId.clear();
     }

@@ -56,6 +56,11 @@ public:
     QObject* tool() const { return m_tool.get(); }
     QString toolResId() const { return m_toolResId; }
 
+    // While a hold lasts, a tool closed on its request is shut down but released only when the last
+    // hold ends: the host may still be inside one of its calls (a modal show runs the event loop).
+    void holdRelease() { ++m_releaseHolds; }
+    void endReleaseHold();
+
     const QList<HostCall>& calls() const { return m_calls; }
 
 signals:
@@ -72,6 +77,8 @@ private:
     std::unique_ptr<QObject> m_tool;
     QString m_toolResId;
     bool m_closePending = false;
+    int m_releaseHolds = 0;
+    QPointer<QObject> m_heldRelease;
 };
 
 } // namespace tallyboard::host

@@ -1,0 +1,708 @@
+// Speed of the tool as the reference host drives it: start-up, choosing the largest unit (against a
+// bare QTreeWidget filled with the same nodes), a mouse move over the lessons and the cursor check.
+// Runs on the offscreen platform; README.md, "Benchmarks", gives the goals.
+#include "CourseFile.h"
+#include "CreateObject.h"
+#include "HostMainWindow.h"
+#include "InfoRequestor.h"
+#include "IResTalk.h"
+#include "MenuData.h"
+#include "ToolManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCursor>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+using namespace tallyboard::host;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const QString ResID = QStringLiteral("Tallyboard7");
+
+enum class CourseKind { Sample, Largest };
+
+const char* courseName(CourseKind kind)
+{
+    return kind == CourseKind::Sample ? "SampleCourse" : "LargestCourse";
+}
+
+double secondsSince(Clock::time_point begin)
+{
+    return std::chrono::duration<double>(Clock::now() - begin).count();
+}
+
+// Layout and paint run from posted events; two passes also take what the first one posted.
+void settle()
+{
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// --- the courses ---
+
+// The most the keys address: 255 units, the first with 255 lessons of four tools, every other with
+// three lessons of two. Unit 1's tools show each of the three tool texts (done, entered, N/A).
+QByteArray largestCourseJson()
+{
+    const QStringList toolTitles = {
+        QStringLiteral("Vocabulary: words of the lesson"), QStringLiteral("Dialogue: at the market"),
+        QStringLiteral("Grammar: the verb"), QStringLiteral("Pronunciation: vowels")};
+    QJsonArray items;
+    const auto add = [&](const QString& id, int type, const QString& title, int indexKey) {
+        QJsonObject item{{QStringLiteral("ToolId"), id},
+                         {QStringLiteral("ItemType"), type},
+                         {QStringLiteral("Title"), title},
+                         {QStringLiteral("IndexKey"), indexKey}};
+        items.append(item);
+        return items.size() - 1;
+    };
+    const auto amend = [&](qsizetype at, const QString& member, const QJsonValue& value) {
+        QJsonObject item = items.at(at).toObject();
+        item.insert(member, value);
+        items.replace(at, item);
+    };
+    for (int unit = 1; unit <= 255; ++unit) {
+        const QString unitId = QStringLiteral("1.%1").arg(unit);
+        add(unitId, 1, QStringLiteral("Unit %1: everyday life").arg(unit), unit * 65536 + unit);
+        const int lessons = unit == 1 ? 255 : 3;
+        const int tools = unit == 1 ? 4 : 2;
+        for (int lesson = 1; lesson <= lessons; ++lesson) {
+            const QString lessonId = unitId + QStringLiteral(".%1").arg(lesson);
+            const qsizetype at =
+                add(lessonId, 0, QStringLiteral("Lesson %1 of the unit").arg(lesson), unit * 65536 + lesson);
+            if (unit == 1 && lesson % 2 == 0) {
+                amend(at, QStringLiteral("TotalSeconds"), 3600 + 60 * lesson);
+                amend(at, QStringLiteral("Entered"), true);
+            }
+            for (int tool = 1; tool <= tools; ++tool) {
+                const qsizetype t = add(lessonId + QStringLiteral(".%1").arg(tool), 2,
+                                        toolTitles.at(tool - 1), unit * 65536 + tool);
+                if (unit != 1 || tool > 2)
+                    continue;
+                amend(t, QStringLiteral("Entered"), true);
+                if (tool == 1) { // done: a date and a study time
+                    amend(t, QStringLiteral("TotalSeconds"), 60 + 37 * lesson);
+                    amend(t, QStringLiteral("LastDate"), QStringLiteral("2026-11-02T18:30:00"));
+                } else { // entered, not yet done: the title alone
+                    amend(t, QStringLiteral("TotalSeconds"), 20);
+                }
+            }
+        }
+    }
+    return QJsonDocument(QJsonObject{{QStringLiteral("title"), QStringLiteral("Largest course")},
+                                     {QStringLiteral("items"), items}})
+        .toJson(QJsonDocument::Compact);
+}
+
+std::unique_ptr<MenuCollection> loadCourse(CourseKind kind)
+{
+    if (kind == CourseKind::Sample)
+        return readCourseFile(QStringLiteral(TALLYBOARD_SAMPLE_COURSE_FILE)).items;
+    static const QByteArray json = largestCourseJson();
+    return readCourse(json, QStringLiteral("largest course")).items;
+}
+
+// The unit with the most lessons (then items) and the one with the fewest items, by their keys.
+struct UnitChoice {
+    QString big;
+    int bigLessons = 0;
+    QString small;
+    int smallLessons = 0;
+};
+
+UnitChoice chooseUnits(const MenuCollection& course)
+{
+    QMap<QString, std::pair<int, int>> sizes; // unit key: lessons, items
+    for (int position = 1; position <= course.Count(); ++position) {
+        const MenuItem* item = course.itemAt(position);
+        const QString unitKey = item->ToolId().section(u'.', 0, 1);
+        auto& size = sizes[unitKey];
+        size.first += item->ItemType() == 0 ? 1 : 0;
+        size.second += 1;
+    }
+    UnitChoice choice;
+    std::pair<int, int> best{-1, -1};
+    for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
+        if (it.value() > best) {
+            best = it.value();
+            choice.big = it.key();
+            choice.bigLessons = it.value().first;
+        }
+    }
+    int fewest = -1;
+    for (auto it = sizes.cbegin(); it != sizes.cend(); ++it) {
+        if (it.key() != choice.big && (fewest < 0 || it.value().second < fewest)) {
+            fewest = it.value().second;
+            choice.small = it.key();
+            choice.smallLessons = it.value().first;
+        }
+    }
+    return choice;
+}
+
+// --- the host and the tool ---
+
+QString progressPath()
+{
+    static QTemporaryDir folder;
+    static const bool made = QDir().mkpath(folder.path() + QStringLiteral("/Learner"));
+    Q_UNUSED(made);
+    return folder.path() + QStringLiteral("/Learner/progress.dat");
+}
+
+// The host's objects. Its window stays hidden, so the offscreen pointer only finds the tool's.
+struct Host {
+    Host()
+        : manager(&window)
+    {
+        window.resize(900, 700);
+    }
+    HostMainWindow window;
+    ToolManager manager;
+};
+
+bool reportedError(const ToolManager& manager)
+{
+    for (const HostCall& call : manager.calls())
+        if (call.call == QLatin1String("ReportError"))
+            return true;
+    return false;
+}
+
+QWidget* toolWindow()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == QLatin1String("frmTallyboard"))
+            return widget;
+    return nullptr;
+}
+
+// A new tool through Init (top-level, no parent window) and its two messages; null on failure.
+std::unique_ptr<QObject> startTool(ToolManager& manager, MenuCollection& course)
+{
+    QFile::remove(progressPath()); // missing: the tool creates it empty
+    auto object = CreateObject(QStringLiteral("Tallyboard.CTallyboard"));
+    auto* tool = qobject_cast<IResTalk*>(object.get());
+    if (!tool || !tool->Init(&manager, ResID, false, 2, 0))
+        return nullptr;
+    tool->Message(progressPath());
+    tool->Message(QVariant::fromValue<QObject*>(&course));
+    return object;
+}
+
+void stopTool(std::unique_ptr<QObject> object)
+{
+    if (auto* tool = qobject_cast<IResTalk*>(object.get()))
+        tool->Shutdown();
+    object.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+}
+
+QTreeWidgetItem* topLevelNode(QTreeWidget* tree, const QString& key)
+{
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == key)
+            return tree->topLevelItem(i);
+    return nullptr;
+}
+
+// The centre of a node's row in the viewport, scrolled into view first; null point for no node.
+QPoint rowCentre(QTreeWidget* tree, const QString& key)
+{
+    QTreeWidgetItem* item = topLevelNode(tree, key);
+    if (!item)
+        return {};
+    tree->scrollToItem(item);
+    settle();
+    return tree->visualItemRect(item).center();
+}
+
+// A started tool with its course, window and trees.
+class Session {
+public:
+    explicit Session(CourseKind kind)
+        : m_course(loadCourse(kind))
+        , m_units(chooseUnits(*m_course))
+    {
+        m_object = startTool(m_host.manager, *m_course);
+        settle();
+        window = toolWindow();
+        if (m_object && window && window->isVisible() && !reportedError(m_host.manager)) {
+            unitTree = window->findChild<QTreeWidget*>(QStringLiteral("SSUnitTree"));
+            lessonTree = window->findChild<QTreeWidget*>(QStringLiteral("SSLessonTree"));
+        }
+    }
+    ~Session()
+    {
+        stopTool(std::move(m_object));
+        QCursor::setPos(-100, -100); // the next session's window starts with the pointer outside
+    }
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    bool started() const { return unitTree && lessonTree; }
+    const UnitChoice& units() const { return m_units; }
+
+    // The learner's click: the pointer onto the row, then a press and a release there.
+    void pointAt(const QString& unitKey)
+    {
+        QWidget* viewport = unitTree->viewport();
+        const QPoint at = rowCentre(unitTree, unitKey);
+        // A pointer already there sends no move, and the tool would not know where it is.
+        if (QCursor::pos() == viewport->mapToGlobal(at))
+            QTest::mouseMove(viewport, at + QPoint(1, 0));
+        QTest::mouseMove(viewport, at);
+        settle();
+    }
+    QPoint rowOf(const QString& unitKey) const
+    {
+        return unitTree->visualItemRect(topLevelNode(unitTree, unitKey)).center();
+    }
+    void press(QPoint at)
+    {
+        QTest::mousePress(unitTree->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseRelease(unitTree->viewport(), Qt::LeftButton, {}, at);
+    }
+    void click(const QString& unitKey)
+    {
+        pointAt(unitKey);
+        press(rowOf(unitKey));
+        settle();
+    }
+
+    bool moveOverLesson(QPoint at)
+    {
+        return QMetaObject::invokeMethod(window, "SSLessonTree_MouseMove", Q_ARG(qint16, 0), Q_ARG(qint16, 0),
+                                         Q_ARG(float, float(at.x())), Q_ARG(float, float(at.y())));
+    }
+    qint32 setting(const char* name) const { return window->property(name).value<qint32>(); }
+
+    QWidget* window = nullptr;
+    QTreeWidget* unitTree = nullptr;
+    QTreeWidget* lessonTree = nullptr;
+
+private:
+    Host m_host;
+    std::unique_ptr<MenuCollection> m_course;
+    UnitChoice m_units;
+    std::unique_ptr<QObject> m_object;
+};
+
+QColor foreOf(const QTreeWidgetItem* item)
+{
+    return item->data(0, Qt::ForegroundRole).value<QBrush>().color();
+}
+
+QColor colorOf(qint32 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+// --- what the goals are checked against ---
+
+// Each run's iterations and mean seconds per iteration, by benchmark name.
+std::map<std::string, std::vector<std::pair<benchmark::IterationCount, double>>> runs;
+
+void record(const std::string& name, double totalSeconds, benchmark::IterationCount iterations)
+{
+    if (iterations > 0)
+        runs[name].emplace_back(iterations, totalSeconds / double(iterations));
+}
+
+// The median of the runs with the most iterations: the repetitions, not the runs that only sized
+// the iteration count.
+std::optional<double> figure(const std::string& name)
+{
+    const auto found = runs.find(name);
+    if (found == runs.end() || found->second.empty())
+        return std::nullopt;
+    benchmark::IterationCount most = 0;
+    for (const auto& run : found->second)
+        most = std::max(most, run.first);
+    std::vector<double> means;
+    for (const auto& run : found->second)
+        if (run.first == most)
+            means.push_back(run.second);
+    std::sort(means.begin(), means.end());
+    const std::size_t middle = means.size() / 2;
+    return means.size() % 2 ? means[middle] : (means[middle - 1] + means[middle]) / 2;
+}
+
+std::string keyOf(const char* benchmark, CourseKind kind)
+{
+    return std::string(benchmark) + '/' + courseName(kind);
+}
+
+// --- 1. start-up ---
+
+void Startup(benchmark::State& state, CourseKind kind)
+{
+    Host host;
+    double total = 0;
+    for (auto _ : state) {
+        auto course = loadCourse(kind);
+        QFile::remove(progressPath());
+        const auto begin = Clock::now();
+        auto object = startTool(host.manager, *course);
+        settle(); // the first paint of the shown window
+        const double seconds = secondsSince(begin);
+        QWidget* window = toolWindow();
+        const bool shown = object && window && window->isVisible() && !reportedError(host.manager);
+        stopTool(std::move(object));
+        if (!shown) {
+            state.SkipWithError("the tool did not start");
+            break;
+        }
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    record(keyOf("Startup", kind), total, state.iterations());
+}
+
+// --- 2. choosing the largest unit, and 3. its baseline ---
+
+void UnitClick(benchmark::State& state, CourseKind kind)
+{
+    Session session(kind);
+    if (!session.started()) {
+        state.SkipWithError("the tool did not start");
+        return;
+    }
+    const UnitChoice& units = session.units();
+    session.click(units.small);
+    const bool smallShown = session.lessonTree->topLevelItemCount() == units.smallLessons;
+    session.click(units.big);
+    if (!smallShown || session.lessonTree->topLevelItemCount() != units.bigLessons) {
+        state.SkipWithError("a click did not fill the lesson tree with the unit's lessons");
+        return;
+    }
+
+    double total = 0;
+    double handler = 0;
+    for (auto _ : state) {
+        session.click(units.small);
+        session.pointAt(units.big);
+        const QPoint at = session.rowOf(units.big);
+        const auto begin = Clock::now();
+        session.press(at);
+        const double pressed = secondsSince(begin);
+        settle(); // layout and paint of the refilled lesson tree
+        const double seconds = secondsSince(begin);
+        state.SetIterationTime(seconds);
+        total += seconds;
+        handler += pressed;
+    }
+    state.counters["handler_ms"] = benchmark::Counter(handler * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["paint_ms"] =
+        benchmark::Counter((total - handler) * 1e3, benchmark::Counter::kAvgIterations);
+    record(keyOf("UnitClick", kind), total, state.iterations());
+    if (const auto baseline = figure(keyOf("UnitClickBaseline", kind)); baseline && state.iterations() > 0)
+        state.counters["vs_baseline"] = total / double(state.iterations()) / *baseline;
+}
+
+// A node as the lesson tree holds it.
+struct NodeCopy {
+    QString key;
+    QString text;
+    QVariant fore;
+    QVariant font;
+    std::vector<NodeCopy> children;
+};
+
+NodeCopy copyOf(const QTreeWidgetItem* item)
+{
+    NodeCopy node{item->data(0, Qt::UserRole).toString(),
+                  item->text(0),
+                  item->data(0, Qt::ForegroundRole),
+                  item->data(0, Qt::FontRole),
+                  {}};
+    for (int i = 0; i < item->childCount(); ++i)
+        node.children.push_back(copyOf(item->child(i)));
+    return node;
+}
+
+struct LessonTreeCopy {
+    std::vector<NodeCopy> big;
+    std::vector<NodeCopy> small;
+    QSize size;
+    QFont font;
+};
+
+std::vector<NodeCopy> copyOf(const QTreeWidget* tree)
+{
+    std::vector<NodeCopy> nodes;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        nodes.push_back(copyOf(tree->topLevelItem(i)));
+    return nodes;
+}
+
+// What the tool's lesson tree holds after each of the two clicks, taken from a run of the tool.
+std::optional<LessonTreeCopy> lessonTreeCopy(CourseKind kind)
+{
+    Session session(kind);
+    if (!session.started())
+        return std::nullopt;
+    LessonTreeCopy copy;
+    session.click(session.units().small);
+    copy.small = copyOf(session.lessonTree);
+    session.click(session.units().big);
+    copy.big = copyOf(session.lessonTree);
+    copy.size = session.lessonTree->size();
+    copy.font = session.lessonTree->font();
+    if (int(copy.big.size()) != session.units().bigLessons)
+        return std::nullopt;
+    return copy;
+}
+
+void addNodes(QTreeWidgetItem* item, const NodeCopy& node)
+{
+    item->setText(0, node.text);
+    item->setData(0, Qt::UserRole, node.key);
+    item->setData(0, Qt::ForegroundRole, node.fore);
+    item->setData(0, Qt::FontRole, node.font);
+    for (const NodeCopy& child : node.children)
+        addNodes(new QTreeWidgetItem(item), child); // owned by its parent
+}
+
+void fill(QTreeWidget& tree, const std::vector<NodeCopy>& nodes)
+{
+    tree.setUpdatesEnabled(false);
+    tree.clear();
+    for (const NodeCopy& node : nodes)
+        addNodes(new QTreeWidgetItem(&tree), node); // owned by the tree
+    tree.setUpdatesEnabled(true);
+}
+
+void UnitClickBaseline(benchmark::State& state, CourseKind kind)
+{
+    const std::optional<LessonTreeCopy> copy = lessonTreeCopy(kind);
+    if (!copy) {
+        state.SkipWithError("the tool's lesson tree could not be copied");
+        return;
+    }
+    QTreeWidget tree;
+    tree.setHeaderHidden(true);
+    tree.setFont(copy->font);
+    tree.resize(copy->size);
+    tree.show();
+    settle();
+
+    double total = 0;
+    double filling = 0;
+    for (auto _ : state) {
+        fill(tree, copy->small);
+        settle();
+        const auto begin = Clock::now();
+        fill(tree, copy->big);
+        const double filled = secondsSince(begin);
+        settle();
+        const double seconds = secondsSince(begin);
+        state.SetIterationTime(seconds);
+        total += seconds;
+        filling += filled;
+    }
+    state.counters["handler_ms"] = benchmark::Counter(filling * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["paint_ms"] =
+        benchmark::Counter((total - filling) * 1e3, benchmark::Counter::kAvgIterations);
+    record(keyOf("UnitClickBaseline", kind), total, state.iterations());
+}
+
+// --- 4. a mouse move over the lessons, and 5. the cursor check ---
+
+// A session whose lesson tree shows the largest unit, with the centres of two neighbouring lessons
+// from the given row on. The top row is a case of its own: the view takes an extra size hint on
+// every change of it.
+struct LessonRows {
+    QPoint first;
+    QPoint second;
+    QTreeWidgetItem* firstNode = nullptr;
+    QTreeWidgetItem* secondNode = nullptr;
+};
+
+std::optional<LessonRows> showBigUnit(Session& session, int firstRow)
+{
+    if (!session.started())
+        return std::nullopt;
+    session.click(session.units().big);
+    QTreeWidget* lessons = session.lessonTree;
+    if (lessons->topLevelItemCount() != session.units().bigLessons ||
+        lessons->topLevelItemCount() < firstRow + 2)
+        return std::nullopt;
+    LessonRows rows;
+    rows.firstNode = lessons->topLevelItem(firstRow);
+    rows.secondNode = lessons->topLevelItem(firstRow + 1);
+    rows.first = lessons->visualItemRect(rows.firstNode).center();
+    rows.second = lessons->visualItemRect(rows.secondNode).center();
+    return rows;
+}
+
+void LessonMouseMove(benchmark::State& state, CourseKind kind, int firstRow, const char* name)
+{
+    Session session(kind);
+    const std::optional<LessonRows> rows = showBigUnit(session, firstRow);
+    if (!rows) {
+        state.SkipWithError("the largest unit's lessons are not shown");
+        return;
+    }
+    const QColor hilite = colorOf(session.setting("HiLiteForeRGB"));
+    const QColor firstFore = foreOf(rows->firstNode);
+    session.moveOverLesson(rows->first);
+    session.moveOverLesson(rows->second);
+    settle();
+    if (foreOf(rows->secondNode) != hilite || foreOf(rows->firstNode) != firstFore) {
+        state.SkipWithError("the highlight does not follow the pointer");
+        return;
+    }
+
+    double total = 0;
+    double painting = 0;
+    bool onFirst = false;
+    for (auto _ : state) {
+        onFirst = !onFirst;
+        const auto begin = Clock::now();
+        session.moveOverLesson(onFirst ? rows->first : rows->second);
+        const double seconds = secondsSince(begin);
+        const auto paintBegin = Clock::now();
+        settle(); // the repaint the move asked for, outside the timed part
+        painting += secondsSince(paintBegin);
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["then_paint_us"] = benchmark::Counter(painting * 1e6, benchmark::Counter::kAvgIterations);
+    record(keyOf(name, kind), total, state.iterations());
+}
+
+void CursorCheckTick(benchmark::State& state, CourseKind kind)
+{
+    Session session(kind);
+    const std::optional<LessonRows> rows = showBigUnit(session, 1);
+    if (!rows) {
+        state.SkipWithError("the largest unit's lessons are not shown");
+        return;
+    }
+    QCursor::setPos(session.window->mapToGlobal(QPoint(-200, -200)));
+    settle();
+    const QColor hilite = colorOf(session.setting("HiLiteForeRGB"));
+    const QColor fore = foreOf(rows->firstNode);
+    session.moveOverLesson(rows->first);
+    const bool lit = foreOf(rows->firstNode) == hilite;
+    QMetaObject::invokeMethod(session.window, "tmrCursorCheck_Timer");
+    if (!lit || foreOf(rows->firstNode) != fore) {
+        state.SkipWithError("the cursor check does not end the highlight");
+        return;
+    }
+
+    double total = 0;
+    for (auto _ : state) {
+        session.moveOverLesson(rows->first); // a lesson to give its colours back
+        settle();
+        const auto begin = Clock::now();
+        QMetaObject::invokeMethod(session.window, "tmrCursorCheck_Timer");
+        const double seconds = secondsSince(begin);
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    record(keyOf("CursorCheckTick", kind), total, state.iterations());
+}
+
+// --- the goals ---
+
+void reportGoals()
+{
+    struct Goal {
+        const char* what;
+        std::string key;
+        double limit; // seconds, or a ratio
+        bool ratio;
+    };
+    const std::string largest = courseName(CourseKind::Largest);
+    const Goal goals[] = {
+        {"unit click on the largest unit within 16 ms", "UnitClick/" + largest, 16e-3, false},
+        {"unit click within 1.5 times its baseline", "UnitClick/" + largest, 1.5, true},
+        {"a mouse move over the lessons under 0.1 ms", "LessonMouseMove/" + largest, 1e-4, false},
+        {"... over the top two lessons under 0.1 ms", "LessonMouseMoveTopRow/" + largest, 1e-4, false},
+        {"a cursor check tick under 0.1 ms", "CursorCheckTick/" + largest, 1e-4, false},
+        {"start-up on the largest course under 250 ms", "Startup/" + largest, 250e-3, false},
+    };
+    std::printf("\nGoals (largest course; the median of the repetitions):\n");
+    for (const Goal& goal : goals) {
+        const auto result = figure(goal.key);
+        const auto baseline = figure("UnitClickBaseline/" + largest);
+        if (!result || (goal.ratio && !baseline)) {
+            std::printf("  %-48s not measured\n", goal.what);
+            continue;
+        }
+        const double value = goal.ratio ? *result / *baseline : *result;
+        const bool met = value <= goal.limit;
+        if (goal.ratio)
+            std::printf("  %-48s %8.2f x      %s\n", goal.what, value, met ? "met" : "MISSED");
+        else
+            std::printf("  %-48s %8.3f ms     %s\n", goal.what, value * 1e3, met ? "met" : "MISSED");
+    }
+    for (CourseKind kind : {CourseKind::Sample, CourseKind::Largest}) {
+        const auto click = figure(keyOf("UnitClick", kind));
+        const auto baseline = figure(keyOf("UnitClickBaseline", kind));
+        if (click && baseline)
+            std::printf("  click / baseline, %-30s %8.2f x\n", courseName(kind), *click / *baseline);
+    }
+}
+
+template <typename Function, typename... Arguments>
+void add(const char* name, Function function, benchmark::TimeUnit unit, Arguments... arguments)
+{
+    for (CourseKind kind : {CourseKind::Sample, CourseKind::Largest})
+        benchmark::RegisterBenchmark(keyOf(name, kind).c_str(), function, kind, arguments...)
+            ->UseManualTime()
+            ->Unit(unit);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Always offscreen, and free of the developer's own Qt settings, like the tests.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_QPA_PLATFORMTHEME", "");
+    benchmark::Initialize(&argc, argv);
+    QApplication app(argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    QCoreApplication::addLibraryPath(QStringLiteral(TALLYBOARD_PLUGIN_DIR));
+    CInfoRequestor::setToolsFolder(QStringLiteral(TALLYBOARD_SAMPLE_TOOLS_DIR));
+    QCursor::setPos(-100, -100);
+
+    // The baseline runs before the click, which reports its ratio to it.
+    add("Startup", Startup, benchmark::kMillisecond);
+    add("UnitClickBaseline", UnitClickBaseline, benchmark::kMillisecond);
+    add("UnitClick", UnitClick, benchmark::kMillisecond);
+    add("LessonMouseMove", LessonMouseMove, benchmark::kMicrosecond, 1, "LessonMouseMove");
+    add("LessonMouseMoveTopRow", LessonMouseMove, benchmark::kMicrosecond, 0, "LessonMouseMoveTopRow");
+    add("CursorCheckTick", CursorCheckTick, benchmark::kMicrosecond);
+
+    benchmark::RunSpecifiedBenchmarks();
+    reportGoals();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,461 @@
+#include "HostApplication.h"
+
+#include "AutomationError.h"
+#include "CourseFile.h"
+#include "CreateObject.h"
+#include "HostWindow.h"
+#include "IResTalk.h"
+#include "InfoRequestor.h"
+#include "MenuData.h"
+#include "SkinCheck.h"
+#include "ToolManager.h"
+#include "WindowReport.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QMdiArea>
+#include <QPixmap>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextStream>
+#include <QTimer>
+
+namespace tallyboard::host {
+
+namespace {
+
+const QString HelpOption = QStringLiteral("help");
+
+QString describeError(const std::exception& error)
+{
+    if (const auto* automation = dynamic_cast<const AutomationError*>(&error))
+        return QStringLiteral("error %1: %2").arg(automation->number()).arg(automation->description());
+    return QString::fromLocal8Bit(error.what());
+}
+
+// Handles what a call caused: posted events, and those they post in turn.
+void settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+}
+
+QString besideExecutable(const QString& relative)
+{
+    return QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' + relative);
+}
+
+} // namespace
+
+HostOptions sampleOptions()
+{
+    HostOptions options;
+    const QString installed = besideExecutable(QStringLiteral("../share/tallyboard/sample"));
+    if (QFileInfo::exists(installed + QStringLiteral("/course.json"))) {
+        options.courseFile = installed + QStringLiteral("/course.json");
+        options.toolsFolder = installed + QStringLiteral("/tools");
+        options.progressFile = installed + QStringLiteral("/learners/Learner7/progress.dat");
+    } else {
+        options.courseFile = QStringLiteral(TALLYBOARD_SAMPLE_COURSE);
+        options.toolsFolder = QStringLiteral(TALLYBOARD_SAMPLE_TOOLS_DIR);
+        options.progressFile = QStringLiteral(TALLYBOARD_SAMPLE_LEARNER);
+    }
+    return options;
+}
+
+void addHostOptions(QCommandLineParser& parser, const HostOptions& defaults)
+{
+    parser.setApplicationDescription(
+        QStringLiteral("The reference host of the Tallyboard: launches the tool on a course and a learner's "
+                       "progress, as the language-learning application does.\nWithout a display it runs "
+                       "offscreen, writes tallyboard.png and a summary, and exits."));
+    parser.addHelpOption();
+    parser.addOptions({
+        {QStringLiteral("course"), QStringLiteral("The course file (JSON) whose items are the menu data (default: %1).")
+             .arg(defaults.courseFile),
+         QStringLiteral("FILE"), defaults.courseFile},
+        {QStringLiteral("progress"), QStringLiteral("The learner's progress file (default: %1).").arg(defaults.progressFile),
+         QStringLiteral("FILE"), defaults.progressFile},
+        {QStringLiteral("tools"), QStringLiteral("The tools folder, which holds Tallyboard/tallyboard.cfg (default: %1).")
+             .arg(defaults.toolsFolder),
+         QStringLiteral("DIR"), defaults.toolsFolder},
+        {QStringLiteral("init-type"),
+         QStringLiteral("How the tool shows its window: 0 MDI child, 1 owned, 2 top-level, 3 modal, 4 child "
+                        "of the host window (default: %1).")
+             .arg(defaults.initType),
+         QStringLiteral("N"), QString::number(defaults.initType)},
+        {QStringLiteral("no-parent"), QStringLiteral("Init without the host window (ParentHwnd 0).")},
+        {QStringLiteral("use-main-resources"), QStringLiteral("Init with UseMainAppResources.")},
+        {QStringLiteral("screenshot"), QStringLiteral("Write a picture of the tool's window, then exit (without a display: "
+                        "tallyboard.png)."),
+         QStringLiteral("FILE.png")},
+        {QStringLiteral("report"),
+         QStringLiteral("Write what the tool did and what its window shows as JSON, then exit."),
+         QStringLiteral("FILE.json")},
+        {QStringLiteral("script"), QStringLiteral("Run the steps in FILE on the tool's window, then exit."),
+         QStringLiteral("FILE")},
+        {QStringLiteral("check-config"), QStringLiteral("Check the skin in the tools folder and exit.")},
+    });
+}
+
+HostOptions hostOptionsFrom(const QCommandLineParser& parser, const HostOptions& defaults)
+{
+    HostOptions options = defaults;
+    options.courseFile = parser.value(QStringLiteral("course"));
+    options.progressFile = parser.value(QStringLiteral("progress"));
+    options.toolsFolder = parser.value(QStringLiteral("tools"));
+    bool ok = false;
+    const QString initType = parser.value(QStringLiteral("init-type"));
+    options.initType = initType.toInt(&ok);
+    if (!ok)
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("--init-type needs a whole number, not \"%1\"").arg(initType));
+    options.noParent = parser.isSet(QStringLiteral("no-parent"));
+    options.useMainResources = parser.isSet(QStringLiteral("use-main-resources"));
+    options.screenshotFile = parser.value(QStringLiteral("screenshot"));
+    options.reportFile = parser.value(QStringLiteral("report"));
+    options.scriptFile = parser.value(QStringLiteral("script"));
+    options.checkConfig = parser.isSet(QStringLiteral("check-config"));
+    for (const auto& [name, value] : {std::pair{"screenshot", &options.screenshotFile},
+                                      std::pair{"report", &options.reportFile},
+                                      std::pair{"script", &options.scriptFile}})
+        if (parser.isSet(QLatin1String(name)) && value->isEmpty())
+            throw AutomationError(AutomationError::BadFileName,
+                                  QStringLiteral("--%1 needs a file name").arg(QLatin1String(name)));
+    return options;
+}
+
+void addPluginFolders()
+{
+    // Prepended: the installation's folder is searched before the build's.
+    QCoreApplication::addLibraryPath(QStringLiteral(TALLYBOARD_PLUGIN_DIR));
+    QCoreApplication::addLibraryPath(besideExecutable(QStringLiteral("../lib/tallyboard")));
+}
+
+HostSession::HostSession(const HostOptions& options, QList<ScriptStep> script, RunMode mode, QTextStream& out,
+                         QTextStream& err)
+    : m_options(options)
+    , m_mode(mode)
+    , m_out(out)
+    , m_err(err)
+{
+    Course course = readCourseFile(options.courseFile);
+    m_course = std::move(course.items);
+    m_window = std::make_unique<HostWindow>();
+    m_manager = std::make_unique<ToolManager>(m_window.get());
+    CInfoRequestor::setToolsFolder(options.toolsFolder);
+
+    connect(m_manager.get(), &ToolManager::called, m_window.get(), &HostWindow::showCall);
+    connect(m_manager.get(), &ToolManager::toolReleased, this, &HostSession::toolReleased);
+    connect(m_window.get(), &HostWindow::launchRequested, this, [this] { launch(false); });
+    connect(m_window.get(), &HostWindow::closed, this, [] { QCoreApplication::quit(); });
+    if (!options.scriptFile.isEmpty()) {
+        m_runner = std::make_unique<ScriptRunner>(std::move(script), *this);
+        connect(m_runner.get(), &ScriptRunner::finished, this, &HostSession::finish);
+    }
+}
+
+HostSession::~HostSession()
+{
+    m_runner.reset();
+    m_manager.reset(); // releases the tool while its window and menu data are still there
+}
+
+int HostSession::run()
+{
+    QApplication::setQuitOnLastWindowClosed(false); // the host window's close ends the run
+    placeWindow();
+    QTimer::singleShot(0, this, [this] { launch(true); });
+    const int loopStatus = QCoreApplication::exec();
+
+    // The user quit (or the run ended) with the tool still there: a host shuts it down first.
+    if (m_manager->tool()) {
+        try {
+            callTool([](IResTalk& tool) { tool.Shutdown(); });
+        } catch (const std::exception& error) {
+            m_err << "tallyboard-host: Shutdown failed: " << describeError(error) << Qt::endl;
+        }
+    }
+    return m_finished ? m_exitStatus : loopStatus;
+}
+
+void HostSession::placeWindow()
+{
+    if (!m_mode.headless) {
+        m_window->showMaximized();
+        return;
+    }
+    // Offscreen the host window is made big enough that its MDI area holds the whole screen, where
+    // the tool centres itself, so that every control of the tool lies where pointer steps reach.
+    m_window->resize(1024, 768);
+    m_window->show();
+    settle();
+    const QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
+    const QSize wanted = screen->availableGeometry().size() + QSize(40, 120);
+    const QSize missing = (wanted - m_window->mdiArea()->size()).expandedTo(QSize(0, 0));
+    m_window->resize(m_window->size() + missing);
+    settle();
+}
+
+void HostSession::launch(bool first)
+{
+    m_init = false;
+    m_window->setToolRunning(true);
+    try {
+        if (!first)
+            m_course = readCourseFile(m_options.courseFile).items; // the last tool wrote its progress on it
+        std::unique_ptr<QObject> object = CreateObject(ProgId);
+        if (!qobject_cast<IResTalk*>(object.get()))
+            throw AutomationError(AutomationError::TypeMismatch, QStringLiteral("%1 is no tool").arg(ProgId));
+        m_manager->attachTool(std::move(object), ResID);
+    } catch (const std::exception& error) {
+        startUpFailed(QStringLiteral("The Tallyboard could not be created"), error);
+        m_window->setToolRunning(false);
+        if (first && m_mode.endsByItself)
+            QTimer::singleShot(0, this, &HostSession::finish);
+        return;
+    }
+
+    bool ok = false;
+    try {
+        const WId parent = m_options.noParent ? 0 : m_window->winId();
+        callTool([&](IResTalk& tool) {
+            ok = tool.Init(m_manager.get(), ResID, m_options.useMainResources, m_options.initType, parent);
+        });
+    } catch (const std::exception& error) {
+        startUpFailed(QStringLiteral("Init"), error);
+    }
+    m_init = ok;
+    if (!ok) {
+        m_window->showNote(QStringLiteral("The Tallyboard did not start: Init failed"));
+        // A tool that failed has asked to be closed; the manager answers that in its own time.
+        if (first && m_mode.endsByItself)
+            QTimer::singleShot(0, this, &HostSession::finish);
+        return;
+    }
+
+    try {
+        callTool([&](IResTalk& tool) { tool.Message(m_options.progressFile); });
+    } catch (const std::exception& error) {
+        startUpFailed(QStringLiteral("Message(progress file)"), error);
+    }
+    // Queued before the collection: with a modal window that message returns only once it is hidden.
+    if (first && m_mode.endsByItself)
+        QTimer::singleShot(0, this, &HostSession::afterStartUp);
+    try {
+        callTool([&](IResTalk& tool) { tool.Message(QVariant::fromValue<QObject*>(m_course.get())); });
+    } catch (const std::exception& error) {
+        startUpFailed(QStringLiteral("Message(course collection)"), error);
+    }
+    if (!m_finished && m_manager->tool())
+        m_window->statusBar()->showMessage(QStringLiteral("The Tallyboard is running"));
+}
+
+void HostSession::afterStartUp()
+{
+    if (m_runner)
+        m_runner->start();
+    else
+        finish();
+}
+
+void HostSession::finish()
+{
+    if (m_finished)
+        return;
+    settle();
+    m_finished = true;
+    int status = m_init ? 0 : 1;
+    if (!m_options.reportFile.isEmpty()) {
+        try {
+            writeReport(m_options.reportFile);
+        } catch (const std::exception& error) {
+            m_err << "tallyboard-host: " << describeError(error) << Qt::endl;
+            status = 2;
+        }
+    }
+    const QString screenshot = !m_options.screenshotFile.isEmpty() ? m_options.screenshotFile
+                               : m_mode.headless                   ? QStringLiteral("tallyboard.png")
+                                                                   : QString();
+    if (!screenshot.isEmpty()) {
+        try {
+            writeScreenshot(screenshot);
+            m_screenshotWritten = QFileInfo(screenshot).absoluteFilePath();
+        } catch (const AutomationError& error) {
+            m_err << "tallyboard-host: no picture: " << error.description() << Qt::endl;
+            if (error.number() != AutomationError::ObjectRequired)
+                status = 2; // no window is what the run did; a file that cannot be written is not
+        }
+    }
+    m_out << summary() << Qt::flush;
+    m_exitStatus = status;
+    QCoreApplication::exit(status); // also ends a modal window's loop the run may be inside
+}
+
+void HostSession::toolReleased()
+{
+    try {
+        m_window->setToolRunning(false);
+        m_window->showNote(QStringLiteral("The Tallyboard closed"));
+    } catch (const std::exception& error) {
+        m_err << "tallyboard-host: " << describeError(error) << Qt::endl;
+    }
+}
+
+void HostSession::startUpFailed(const QString& what, const std::exception& error)
+{
+    const QString message = what + QStringLiteral(": ") + describeError(error);
+    m_err << "tallyboard-host: " << message << Qt::endl;
+    m_window->showNote(message);
+    stepFailed(0, message); // line 0: the start-up, before any script line
+}
+
+void HostSession::callTool(const std::function<void(IResTalk&)>& call)
+{
+    auto* tool = qobject_cast<IResTalk*>(m_manager->tool());
+    if (!tool)
+        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("No tool is attached to the host"));
+    // The tool stays alive until its call returns, even if it is closed meanwhile.
+    struct Hold {
+        ToolManager& manager;
+        explicit Hold(ToolManager& held)
+            : manager(held)
+        {
+            manager.holdRelease();
+        }
+        ~Hold() { manager.endReleaseHold(); }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+    } hold(*m_manager);
+    call(*tool);
+}
+
+QObject* HostSession::menuData() const
+{
+    return m_course.get();
+}
+
+void HostSession::writeReport(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw AutomationError(AutomationError::BadFileName,
+                              QStringLiteral("%1: the report cannot be written (%2)").arg(path, file.errorString()));
+    const QByteArray json = QJsonDocument(report()).toJson(QJsonDocument::Indented);
+    if (file.write(json) != json.size())
+        throw AutomationError(AutomationError::BadFileName,
+                              QStringLiteral("%1: the report cannot be written (%2)").arg(path, file.errorString()));
+}
+
+void HostSession::writeScreenshot(const QString& path)
+{
+    QWidget* window = findToolWindow();
+    if (!window)
+        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The tool has no window"));
+    if (!window->grab().save(path, "PNG"))
+        throw AutomationError(AutomationError::BadFileName,
+                              QStringLiteral("%1: the picture cannot be written").arg(path));
+}
+
+void HostSession::stepFailed(int line, const QString& message)
+{
+    m_stepErrors.append(QJsonObject{{QStringLiteral("line"), line}, {QStringLiteral("error"), message}});
+    if (line > 0)
+        m_err << "tallyboard-host: script line " << line << ": " << message << Qt::endl;
+}
+
+QJsonObject HostSession::report() const
+{
+    QJsonArray calls;
+    for (const HostCall& call : m_manager->calls())
+        calls.append(callReport(call));
+    return {{QStringLiteral("init"), m_init},
+            {QStringLiteral("calls"), calls},
+            {QStringLiteral("hostEnabled"), m_window->isEnabled()},
+            {QStringLiteral("window"), windowReport(findToolWindow())},
+            {QStringLiteral("menu"), menuReport(m_course.get())},
+            {QStringLiteral("script"), m_stepErrors}};
+}
+
+QString HostSession::summary() const
+{
+    QString out = QStringLiteral("Tallyboard host: Init %1 (InitType %2)\n")
+                      .arg(m_init ? QStringLiteral("true") : QStringLiteral("false"))
+                      .arg(m_options.initType);
+    out += QStringLiteral("Course: %1\nProgress: %2\nTools: %3\n")
+               .arg(m_options.courseFile, m_options.progressFile, m_options.toolsFolder);
+    out += describeWindow(findToolWindow(), m_course.get());
+    const QList<HostCall>& calls = m_manager->calls();
+    out += calls.isEmpty() ? QStringLiteral("Calls on the host: none\n")
+                           : QStringLiteral("Calls on the host (%1):\n").arg(calls.size());
+    for (const HostCall& call : calls)
+        out += QStringLiteral("  ") + describeCall(call) + u'\n';
+    if (m_runner || !m_stepErrors.isEmpty()) {
+        out += QStringLiteral("Failed steps: %1\n").arg(m_stepErrors.size());
+        for (const QJsonValue& failure : m_stepErrors)
+            out += QStringLiteral("  line %1: %2\n")
+                       .arg(failure[QStringLiteral("line")].toInt())
+                       .arg(failure[QStringLiteral("error")].toString());
+    }
+    if (!m_options.reportFile.isEmpty())
+        out += QStringLiteral("Report: %1\n").arg(QFileInfo(m_options.reportFile).absoluteFilePath());
+    if (!m_screenshotWritten.isEmpty())
+        out += QStringLiteral("Picture: %1\n").arg(m_screenshotWritten);
+    return out;
+}
+
+int hostMain(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tallyboard-host"));
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+
+    const HostOptions defaults = sampleOptions();
+    QCommandLineParser parser;
+    addHostOptions(parser, defaults);
+    if (!parser.parse(QCoreApplication::arguments())) {
+        err << "tallyboard-host: " << parser.errorText() << "\n(--help lists the options)" << Qt::endl;
+        return 2;
+    }
+    if (parser.isSet(HelpOption) || parser.isSet(QStringLiteral("help-all"))) {
+        out << parser.helpText() << Qt::flush;
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        err << "tallyboard-host: unexpected argument \"" << parser.positionalArguments().constFirst()
+            << "\" (--help lists the options)" << Qt::endl;
+        return 2;
+    }
+
+    try {
+        const HostOptions options = hostOptionsFrom(parser, defaults);
+        if (options.checkConfig)
+            return checkSkin(options.toolsFolder, out);
+        QList<ScriptStep> script;
+        if (!options.scriptFile.isEmpty())
+            script = readScriptFile(options.scriptFile);
+        addPluginFolders();
+        const QString platform = QGuiApplication::platformName();
+        RunMode mode;
+        mode.headless = platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+        mode.endsByItself = mode.headless || !options.scriptFile.isEmpty() || !options.reportFile.isEmpty() ||
+                            !options.screenshotFile.isEmpty();
+        HostSession session(options, std::move(script), mode, out, err);
+        return session.run();
+    } catch (const AutomationError& error) {
+        err << "tallyboard-host: " << error.description() << Qt::endl;
+        return 2;
+    } catch (const std::exception& error) {
+        err << "tallyboard-host: " << error.what() << Qt::endl;
+        return 2;
+    }
+}
+
+} // namespace tallyboard::host

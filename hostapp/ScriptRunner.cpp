@@ -1,0 +1,509 @@
+#include "ScriptRunner.h"
+
+#include "AutomationError.h"
+#include "IResTalk.h"
+#include "WindowReport.h"
+
+#include <QAbstractButton>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QHash>
+#include <QKeySequence>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <QTreeWidget>
+#include <QWidget>
+#include <QWindow>
+
+#include <cmath>
+
+namespace tallyboard::host {
+
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+[[noreturn]] void badLine(int line, const QString& what)
+{
+    throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("line %1: %2").arg(line).arg(what));
+}
+
+// A line cut into words, with the text after any word kept as written.
+class Words {
+public:
+    explicit Words(const QString& line)
+        : m_line(line)
+    {
+        static const QRegularExpression word(QStringLiteral("\\S+"));
+        for (auto it = word.globalMatch(line); it.hasNext();) {
+            const QRegularExpressionMatch match = it.next();
+            m_words << match.captured();
+            m_ends << match.capturedEnd();
+        }
+    }
+    qsizetype size() const { return m_words.size(); }
+    QString at(qsizetype i) const { return i < m_words.size() ? m_words.at(i) : QString(); }
+    // What follows word i, less the one separator after it.
+    QString restAfter(qsizetype i) const
+    {
+        const QString rest = m_line.mid(m_ends.at(i));
+        return rest.isEmpty() ? rest : rest.mid(1);
+    }
+
+private:
+    QString m_line;
+    QStringList m_words;
+    QList<qsizetype> m_ends;
+};
+
+double numberArgument(int line, const QString& step, const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        badLine(line, QStringLiteral("\"%1\" needs numbers, not \"%2\"").arg(step, text));
+    return value;
+}
+
+double wholeArgument(int line, const QString& step, const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok);
+    if (!ok)
+        badLine(line, QStringLiteral("\"%1\" needs whole numbers, not \"%2\"").arg(step, text));
+    return value;
+}
+
+void requireCount(int line, const QString& step, const Words& words, qsizetype least, qsizetype most)
+{
+    if (words.size() < least)
+        badLine(line, QStringLiteral("\"%1\" is missing an argument").arg(step));
+    if (words.size() > most)
+        badLine(line, QStringLiteral("\"%1\" takes no argument \"%2\"").arg(step, words.at(most)));
+}
+
+QKeyCombination keyArgument(int line, const QString& name)
+{
+    const QKeySequence sequence = QKeySequence::fromString(name, QKeySequence::PortableText);
+    if (sequence.count() != 1 || sequence[0].key() == Qt::Key_unknown)
+        badLine(line, QStringLiteral("\"%1\" is not the name of a key").arg(name));
+    return sequence[0];
+}
+
+ScriptStep parseLine(int line, const QString& text)
+{
+    const Words words(text);
+    const QString verb = words.at(0);
+    const QString object = words.at(1);
+    const QString name = object.isEmpty() ? verb : verb + u' ' + object;
+    ScriptStep step;
+    step.line = line;
+
+    // The steps without arguments, and those that take a node key or a key name.
+    static const QHash<QString, Kind> plain{
+        {QStringLiteral("hover exit"), Kind::HoverExit},
+        {QStringLiteral("leave"), Kind::Leave},
+        {QStringLiteral("press exit"), Kind::PressExit},
+        {QStringLiteral("close"), Kind::Close},
+        {QStringLiteral("message empty"), Kind::MessageEmpty},
+        {QStringLiteral("message collection"), Kind::MessageCollection},
+        {QStringLiteral("show"), Kind::Show},
+        {QStringLiteral("hide"), Kind::Hide},
+        {QStringLiteral("startup"), Kind::Startup},
+        {QStringLiteral("shutdown"), Kind::Shutdown},
+    };
+    static const QHash<QString, Kind> keyed{
+        {QStringLiteral("click unit"), Kind::ClickUnit},   {QStringLiteral("click lesson"), Kind::ClickLesson},
+        {QStringLiteral("hover unit"), Kind::HoverUnit},   {QStringLiteral("hover lesson"), Kind::HoverLesson},
+        {QStringLiteral("key unit"), Kind::KeyUnit},       {QStringLiteral("key lesson"), Kind::KeyLesson},
+    };
+
+    const bool oneWord = plain.contains(verb);
+    if (oneWord || plain.contains(name)) {
+        step.kind = plain.value(oneWord ? verb : name);
+        requireCount(line, oneWord ? verb : name, words, oneWord ? 1 : 2, oneWord ? 1 : 2);
+    } else if (keyed.contains(name)) {
+        step.kind = keyed.value(name);
+        requireCount(line, name, words, 3, 3);
+        step.text = words.at(2);
+        if (step.kind == Kind::KeyUnit || step.kind == Kind::KeyLesson)
+            step.key = keyArgument(line, step.text);
+    } else if (name == QLatin1String("hover window")) {
+        step.kind = Kind::HoverWindow;
+        requireCount(line, name, words, 4, 4);
+        step.numbers = {wholeArgument(line, name, words.at(2)), wholeArgument(line, name, words.at(3))};
+    } else if (name == QLatin1String("message text")) {
+        step.kind = Kind::MessageText;
+        step.text = words.restAfter(1);
+    } else if (name == QLatin1String("message position")) {
+        step.kind = Kind::MessagePosition;
+        requireCount(line, name, words, 4, 4);
+        step.numbers = {numberArgument(line, name, words.at(2)), numberArgument(line, name, words.at(3))};
+    } else if (name == QLatin1String("message number")) {
+        step.kind = Kind::MessageNumber;
+        requireCount(line, name, words, 3, 3);
+        step.numbers = {numberArgument(line, name, words.at(2))};
+    } else if (verb == QLatin1String("move")) {
+        step.kind = Kind::Move;
+        requireCount(line, verb, words, 2, 5);
+        for (qsizetype i = 1; i < words.size(); ++i)
+            step.numbers << numberArgument(line, verb, words.at(i));
+    } else if (verb == QLatin1String("wait")) {
+        step.kind = Kind::Wait;
+        requireCount(line, verb, words, 2, 2);
+        step.numbers = {wholeArgument(line, verb, words.at(1))};
+        if (step.numbers.first() < 0)
+            badLine(line, QStringLiteral("\"wait\" cannot wait %1 ms").arg(words.at(1)));
+    } else if (verb == QLatin1String("report") || verb == QLatin1String("screenshot")) {
+        step.kind = verb == QLatin1String("report") ? Kind::Report : Kind::Screenshot;
+        step.text = words.restAfter(0).trimmed();
+        if (step.text.isEmpty())
+            badLine(line, QStringLiteral("\"%1\" needs a file name").arg(verb));
+    } else if (verb == QLatin1String("message") || verb == QLatin1String("click") ||
+               verb == QLatin1String("hover") || verb == QLatin1String("key")) {
+        badLine(line, QStringLiteral("unknown step \"%1\"").arg(name));
+    } else {
+        badLine(line, QStringLiteral("unknown step \"%1\"").arg(verb));
+    }
+    return step;
+}
+
+// Handles what the events of a step caused: posted events, and those they post in turn.
+void settle()
+{
+    for (int round = 0; round < 3; ++round)
+        QCoreApplication::processEvents();
+}
+
+QWidget* requireWindow()
+{
+    QWidget* window = findToolWindow();
+    if (!window)
+        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The tool has no window"));
+    return window;
+}
+
+QWidget* requireShown(QWidget* widget, const QString& what)
+{
+    if (!widget->isVisible() || !widget->window()->windowHandle())
+        throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("%1 is not shown").arg(what));
+    return widget;
+}
+
+QTreeWidget* requireTree(bool units)
+{
+    QWidget* window = requireWindow();
+    QTreeWidget* tree = units ? unitTreeOf(window) : lessonTreeOf(window);
+    if (!tree)
+        throw AutomationError(AutomationError::ObjectRequired,
+                              units ? QStringLiteral("The window has no unit tree")
+                                    : QStringLiteral("The window has no lesson tree"));
+    return tree;
+}
+
+// The middle of a node's row, in its tree's viewport.
+QPoint rowMiddle(QTreeWidget* tree, const QString& key)
+{
+    const QString treeName = tree->objectName();
+    QTreeWidgetItem* item = findNode(tree, key);
+    if (!item)
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("%1 has no node \"%2\"").arg(treeName, key));
+    requireShown(tree, treeName);
+    const QRect row = tree->visualItemRect(item);
+    if (row.isEmpty() || !tree->viewport()->rect().contains(row.center()))
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("The node \"%1\" of %2 is not in view").arg(key, treeName));
+    return row.center();
+}
+
+QAbstractButton* requireExitButton()
+{
+    QAbstractButton* button = exitButtonOf(requireWindow());
+    if (!button)
+        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The window has no exit button"));
+    return button;
+}
+
+bool offscreen()
+{
+    return QGuiApplication::platformName() == QLatin1String("offscreen");
+}
+
+// The window the offscreen platform gives a pointer move at a point: the first exposed one there.
+QWindow* offscreenWindowAt(QPoint global)
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->type() != Qt::Desktop && window->isExposed() && window->geometry().contains(global))
+            return window;
+    return nullptr;
+}
+
+// A point on a screen that no window of the application covers.
+QPoint pointOutsideEveryWindow()
+{
+    QList<QRect> windows;
+    QRect all;
+    for (QWindow* window : QGuiApplication::topLevelWindows())
+        if (window->isVisible()) {
+            windows << window->frameGeometry();
+            all |= window->frameGeometry();
+        }
+    const auto free = [&windows](QPoint point) {
+        return std::none_of(windows.begin(), windows.end(), [point](const QRect& r) { return r.contains(point); });
+    };
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const QRect area = screen->geometry();
+        for (const QPoint corner : {area.bottomRight(), area.bottomLeft(), area.topRight(), area.topLeft()})
+            if (free(corner))
+                return corner;
+    }
+    return all.isNull() ? QPoint(-100, -100) : all.topLeft() - QPoint(100, 100);
+}
+
+} // namespace
+
+QList<ScriptStep> parseScript(const QString& text)
+{
+    QList<ScriptStep> steps;
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines.at(i);
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        const QString trimmed = line.trimmed();
+        if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
+            continue;
+        steps << parseLine(int(i + 1), line);
+    }
+    return steps;
+}
+
+QList<ScriptStep> readScriptFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        throw AutomationError(AutomationError::FileNotFound,
+                              QStringLiteral("%1: the script cannot be read (%2)").arg(path, file.errorString()));
+    try {
+        return parseScript(QString::fromUtf8(file.readAll()));
+    } catch (const AutomationError& error) {
+        throw AutomationError(error.number(), path + QStringLiteral(", ") + error.description());
+    }
+}
+
+ScriptRunner::ScriptRunner(QList<ScriptStep> steps, ScriptHost& host, QObject* parent)
+    : QObject(parent)
+    , m_steps(std::move(steps))
+    , m_host(host)
+{
+}
+
+ScriptRunner::~ScriptRunner() = default;
+
+void ScriptRunner::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    scheduleNext();
+}
+
+void ScriptRunner::scheduleNext()
+{
+    QTimer::singleShot(0, this, &ScriptRunner::runNext);
+}
+
+void ScriptRunner::runNext()
+{
+    if (m_finished)
+        return;
+    settle();
+    if (m_next >= m_steps.size()) {
+        m_finished = true;
+        emit finished();
+        return;
+    }
+    const ScriptStep step = m_steps.at(m_next++);
+    // Starting the tool may show its window modally and run the event loop until it is hidden:
+    // the next step goes on from inside that loop.
+    const bool mayRunTheLoop = step.kind == Kind::Startup || step.kind == Kind::MessageCollection;
+    if (mayRunTheLoop)
+        scheduleNext();
+    try {
+        execute(step);
+    } catch (const AutomationError& error) {
+        m_host.stepFailed(step.line, QStringLiteral("error %1: %2").arg(error.number()).arg(error.description()));
+    } catch (const std::exception& error) {
+        m_host.stepFailed(step.line, QString::fromLocal8Bit(error.what()));
+    }
+    if (mayRunTheLoop)
+        return;
+    settle();
+    scheduleNext();
+}
+
+void ScriptRunner::execute(const ScriptStep& step)
+{
+    const auto message = [this](const QVariant& value) { m_host.callTool([&](IResTalk& tool) { tool.Message(value); }); };
+    switch (step.kind) {
+    case Kind::ClickUnit:
+    case Kind::ClickLesson: {
+        QTreeWidget* tree = requireTree(step.kind == Kind::ClickUnit);
+        clickAt(tree->viewport(), rowMiddle(tree, step.text));
+        break;
+    }
+    case Kind::HoverUnit:
+    case Kind::HoverLesson: {
+        QTreeWidget* tree = requireTree(step.kind == Kind::HoverUnit);
+        movePointer(tree->viewport(), rowMiddle(tree, step.text));
+        break;
+    }
+    case Kind::HoverWindow:
+        movePointer(requireShown(requireWindow(), QStringLiteral("The tool's window")),
+                    QPoint(int(step.numbers.at(0)), int(step.numbers.at(1))));
+        break;
+    case Kind::HoverExit: {
+        QAbstractButton* exit = requireExitButton();
+        movePointer(requireShown(exit, QStringLiteral("The exit button")), exit->rect().center());
+        break;
+    }
+    case Kind::PressExit: {
+        QAbstractButton* exit = requireExitButton();
+        clickAt(requireShown(exit, QStringLiteral("The exit button")), exit->rect().center());
+        break;
+    }
+    case Kind::Leave:
+        leaveWindows();
+        break;
+    case Kind::Close: {
+        QWidget* window = requireWindow();
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+            sub->close();
+        else
+            window->close();
+        break;
+    }
+    case Kind::KeyUnit:
+    case Kind::KeyLesson: {
+        QTreeWidget* tree = requireTree(step.kind == Kind::KeyUnit);
+        requireShown(tree, tree->objectName());
+        QTest::keyClick(tree, step.key.key(), step.key.keyboardModifiers());
+        break;
+    }
+    case Kind::MessageText:
+        message(step.text);
+        break;
+    case Kind::MessagePosition:
+        message(QVariantList{QVariant(), float(step.numbers.at(0)), float(step.numbers.at(1))});
+        break;
+    case Kind::MessageEmpty:
+        message(QVariant());
+        break;
+    case Kind::MessageNumber: {
+        const double number = step.numbers.at(0);
+        // A whole number goes as one, as a host's integer would.
+        const bool whole = std::trunc(number) == number && std::abs(number) <= 2147483647.0;
+        message(whole ? QVariant(qint32(number)) : QVariant(number));
+        break;
+    }
+    case Kind::MessageCollection:
+        message(QVariant::fromValue<QObject*>(m_host.menuData()));
+        break;
+    case Kind::Move: {
+        const auto argument = [&step](qsizetype i) {
+            return i < step.numbers.size() ? QVariant(float(step.numbers.at(i))) : QVariant();
+        };
+        m_host.callTool([&](IResTalk& tool) {
+            tool.Move(float(step.numbers.at(0)), argument(1), argument(2), argument(3));
+        });
+        break;
+    }
+    case Kind::Show:
+        m_host.callTool([](IResTalk& tool) { tool.Show(); });
+        break;
+    case Kind::Hide:
+        m_host.callTool([](IResTalk& tool) { tool.Hide(); });
+        break;
+    case Kind::Startup:
+        m_host.callTool([](IResTalk& tool) { tool.Startup(); });
+        break;
+    case Kind::Shutdown:
+        m_host.callTool([](IResTalk& tool) { tool.Shutdown(); });
+        break;
+    case Kind::Wait: {
+        QEventLoop loop;
+        QTimer::singleShot(int(step.numbers.at(0)), &loop, &QEventLoop::quit);
+        loop.exec();
+        break;
+    }
+    case Kind::Report:
+        m_host.writeReport(step.text);
+        break;
+    case Kind::Screenshot:
+        m_host.writeScreenshot(step.text);
+        break;
+    }
+}
+
+void ScriptRunner::movePointer(QWidget* widget, QPoint at)
+{
+    // A point clipped away by a parent (or covered by a sibling) is where no user can point.
+    if (!widget->visibleRegion().contains(at))
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("The point %1, %2 of %3 is not in view")
+                                  .arg(at.x())
+                                  .arg(at.y())
+                                  .arg(widget->objectName().isEmpty() ? QStringLiteral("the tool's window")
+                                                                      : widget->objectName()));
+    QWindow* window = widget->window()->windowHandle();
+    const QPoint global = widget->mapToGlobal(at);
+    // The pointer itself moves, so the tool's own look at QCursor::pos() agrees with the events.
+    const bool reachesItsWindow = offscreen() && offscreenWindowAt(global) == window;
+    if (reachesItsWindow) {
+        m_directWindow = nullptr;
+        QCursor::setPos(global);
+        QCoreApplication::processEvents();
+        return;
+    }
+    // Another window lies over the point (or the window system moves the pointer in its own
+    // time): the move goes straight to the widget's own window.
+    m_directWindow = window;
+    QTest::mouseMove(window, window->mapFromGlobal(global));
+    QCursor::setPos(global);
+    QCoreApplication::processEvents();
+}
+
+void ScriptRunner::clickAt(QWidget* widget, QPoint at)
+{
+    const QPointer<QWidget> target(widget);
+    movePointer(widget, at);
+    if (!target)
+        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The control went away"));
+    const QPointer<QWindow> window = target->window()->windowHandle();
+    const QPoint local = window->mapFromGlobal(target->mapToGlobal(at));
+    QTest::mousePress(window, Qt::LeftButton, {}, local);
+    if (window) // the press may have closed it
+        QTest::mouseRelease(window, Qt::LeftButton, {}, local);
+}
+
+void ScriptRunner::leaveWindows()
+{
+    QCursor::setPos(pointOutsideEveryWindow());
+    QCoreApplication::processEvents();
+    // A window that had its moves delivered directly never saw the pointer arrive through the
+    // platform, so it does not see it go either: tell it.
+    if (m_directWindow) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(m_directWindow, &leave);
+        m_directWindow = nullptr;
+    }
+}
+
+} // namespace tallyboard::host

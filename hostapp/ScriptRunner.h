@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QKeyCombination>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class IResTalk;
+class QWidget;
+class QWindow;
+
+namespace tallyboard::host {
+
+// One line of a host script.
+struct ScriptStep {
+    enum class Kind {
+        ClickUnit,
+        ClickLesson,
+        HoverUnit,
+        HoverLesson,
+        HoverWindow,
+        HoverExit,
+        Leave,
+        PressExit,
+        Close,
+        KeyUnit,
+        KeyLesson,
+        MessageText,
+        MessagePosition,
+        MessageEmpty,
+        MessageNumber,
+        MessageCollection,
+        Move,
+        Show,
+        Hide,
+        Startup,
+        Shutdown,
+        Wait,
+        Report,
+        Screenshot,
+    };
+
+    int line = 0;
+    Kind kind = Kind::Show;
+    QString text;          // a node key, a message's text or a file name
+    QList<double> numbers; // a point, a position, Move's arguments or milliseconds
+    QKeyCombination key;
+};
+
+// Reads a script: one step a line, blank lines and lines starting with "#" skipped. Throws
+// AutomationError 5, its description naming the line, for an unknown step or a bad argument.
+QList<ScriptStep> parseScript(const QString& text);
+// The same for a file; AutomationError 53 when it cannot be read.
+QList<ScriptStep> readScriptFile(const QString& path);
+
+// What a script acts on besides the tool's window, which it finds by name.
+class ScriptHost {
+public:
+    virtual ~ScriptHost() = default;
+
+    // Makes a call on the attached tool; AutomationError 424 when there is none.
+    virtual void callTool(const std::function<void(IResTalk&)>& call) = 0;
+    virtual QObject* menuData() const = 0;
+    virtual void writeReport(const QString& path) = 0;
+    virtual void writeScreenshot(const QString& path) = 0;
+    // A step that failed; the script goes on.
+    virtual void stepFailed(int line, const QString& message) = 0;
+};
+
+// Runs a script's steps one after another from the event loop (also from a nested one, such as a
+// modal window's), each once the events of the one before have been handled. Pointer, button and
+// key steps are real input events on the tool's widgets.
+class ScriptRunner : public QObject {
+    Q_OBJECT
+
+public:
+    ScriptRunner(QList<ScriptStep> steps, ScriptHost& host, QObject* parent = nullptr);
+    ~ScriptRunner() override;
+
+    // The first step runs once control is back in an event loop.
+    void start();
+    bool isFinished() const { return m_finished; }
+
+signals:
+    void finished();
+
+private:
+    void scheduleNext();
+    void runNext();
+    void execute(const ScriptStep& step);
+
+    void movePointer(QWidget* widget, QPoint at);
+    void clickAt(QWidget* widget, QPoint at);
+    void leaveWindows();
+
+    QList<ScriptStep> m_steps;
+    ScriptHost& m_host;
+    qsizetype m_next = 0;
+    bool m_started = false;
+    bool m_finished = false;
+    // The window a move was delivered to directly, which must also be told when the pointer leaves.
+    QPointer<QWindow> m_directWindow;
+};
+
+} // namespace tallyboard::host

@@ -1,0 +1,320 @@
+#include "WindowReport.h"
+
+#include "MenuData.h"
+#include "ToolManager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QBrush>
+#include <QColor>
+#include <QFont>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
+
+namespace tallyboard::host {
+
+namespace {
+
+constexpr double TwipsPerInch = 1440.0;
+
+template <typename T> T* namedChild(QWidget* window, const char* name)
+{
+    return window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+QColor colorOfRole(const QVariant& value)
+{
+    if (value.metaType() == QMetaType::fromType<QColor>())
+        return value.value<QColor>();
+    return value.value<QBrush>().color();
+}
+
+QFont nodeFont(const QTreeWidgetItem* item)
+{
+    const QVariant own = item->data(0, Qt::FontRole);
+    if (own.isValid())
+        return own.value<QFont>();
+    return item->treeWidget() ? item->treeWidget()->font() : QFont();
+}
+
+// Where a control lies in the window's pixels.
+QJsonObject placeOf(QWidget* window, QWidget* control)
+{
+    const QPoint at = control->mapTo(window, QPoint(0, 0));
+    return {{QStringLiteral("left"), at.x()},
+            {QStringLiteral("top"), at.y()},
+            {QStringLiteral("width"), control->width()},
+            {QStringLiteral("height"), control->height()},
+            {QStringLiteral("visible"), control->isVisibleTo(window)}};
+}
+
+QJsonObject labelReport(QWidget* window, QLabel* label)
+{
+    QJsonObject report = placeOf(window, label);
+    report.remove(QStringLiteral("width"));
+    report.remove(QStringLiteral("height"));
+    const QFont font = label->font();
+    report.insert(QStringLiteral("text"), label->text());
+    report.insert(QStringLiteral("font"), font.family());
+    report.insert(QStringLiteral("bold"), font.bold());
+    report.insert(QStringLiteral("size"), font.pointSizeF());
+    report.insert(QStringLiteral("color"), colorValueOf(label->palette().color(label->foregroundRole())));
+    return report;
+}
+
+QString plainText(const QTreeWidgetItem* item)
+{
+    static const QRegularExpression tabs(QStringLiteral("\t+"));
+    return item->text(0).replace(tabs, QStringLiteral("  ")).trimmed();
+}
+
+// The unit whose lessons the lesson tree holds: the first two parts of a lesson's key.
+QString chosenUnitKey(QTreeWidget* lessons)
+{
+    if (!lessons || lessons->topLevelItemCount() == 0)
+        return {};
+    const QStringList parts = lessons->topLevelItem(0)->data(0, Qt::UserRole).toString().split(u'.');
+    return parts.size() >= 2 ? parts.at(0) + u'.' + parts.at(1) : QString();
+}
+
+void describeNodes(QString& out, const QTreeWidgetItem* parent, int depth)
+{
+    for (int i = 0; i < parent->childCount(); ++i) {
+        const QTreeWidgetItem* child = parent->child(i);
+        out += QString(2 + 2 * depth, u' ') + child->data(0, Qt::UserRole).toString() + QStringLiteral("  ") +
+               plainText(child) + u'\n';
+        describeNodes(out, child, depth + 1);
+    }
+}
+
+} // namespace
+
+QWidget* findToolWindow()
+{
+    for (QWidget* widget : QApplication::allWidgets())
+        if (widget->objectName() == QLatin1String("frmTallyboard"))
+            return widget;
+    return nullptr;
+}
+
+QTreeWidget* unitTreeOf(QWidget* window)
+{
+    return namedChild<QTreeWidget>(window, "SSUnitTree");
+}
+
+QTreeWidget* lessonTreeOf(QWidget* window)
+{
+    return namedChild<QTreeWidget>(window, "SSLessonTree");
+}
+
+QAbstractButton* exitButtonOf(QWidget* window)
+{
+    return namedChild<QAbstractButton>(window, "roseExit");
+}
+
+QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& key)
+{
+    if (!tree)
+        return nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return *it;
+    return nullptr;
+}
+
+qint32 colorValueOf(const QColor& color)
+{
+    return color.red() + 256 * color.green() + 65536 * color.blue();
+}
+
+qint32 nodeForeColor(const QTreeWidgetItem* item)
+{
+    const QVariant own = item->data(0, Qt::ForegroundRole);
+    if (own.isValid())
+        return colorValueOf(colorOfRole(own));
+    const QTreeWidget* tree = item->treeWidget();
+    return colorValueOf(tree ? tree->palette().color(QPalette::Text) : QColor(Qt::black));
+}
+
+qint32 nodeBackColor(const QTreeWidgetItem* item)
+{
+    const QVariant own = item->data(0, Qt::BackgroundRole);
+    return own.isValid() ? colorValueOf(colorOfRole(own)) : -1;
+}
+
+int pointerCode()
+{
+    const QCursor* cursor = QGuiApplication::overrideCursor();
+    if (!cursor)
+        return 0;
+    return cursor->shape() == Qt::WaitCursor ? 11 : 99;
+}
+
+QRect outerGeometry(const QWidget* window)
+{
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
+        return sub->geometry();
+    return window->isWindow() ? window->frameGeometry() : window->geometry();
+}
+
+double twipsX(double pixels)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return pixels * TwipsPerInch / (screen ? screen->logicalDotsPerInchX() : 96.0);
+}
+
+double twipsY(double pixels)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return pixels * TwipsPerInch / (screen ? screen->logicalDotsPerInchY() : 96.0);
+}
+
+QJsonObject nodeReport(const QTreeWidgetItem* item)
+{
+    const QFont font = nodeFont(item);
+    QJsonArray children;
+    for (int i = 0; i < item->childCount(); ++i)
+        children.append(nodeReport(item->child(i)));
+    return {{QStringLiteral("key"), item->data(0, Qt::UserRole).toString()},
+            {QStringLiteral("text"), item->text(0)},
+            {QStringLiteral("fore"), nodeForeColor(item)},
+            {QStringLiteral("back"), nodeBackColor(item)},
+            {QStringLiteral("bold"), font.bold()},
+            {QStringLiteral("size"), qRound(font.pointSizeF())},
+            {QStringLiteral("expanded"), item->isExpanded()},
+            {QStringLiteral("selected"), item->isSelected()},
+            {QStringLiteral("children"), children}};
+}
+
+QJsonObject treeReport(QWidget* window, QTreeWidget* tree)
+{
+    QJsonObject report = placeOf(window, tree);
+    QJsonArray nodes;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        nodes.append(nodeReport(tree->topLevelItem(i)));
+    report.insert(QStringLiteral("nodes"), nodes);
+    return report;
+}
+
+QJsonValue windowReport(QWidget* window)
+{
+    if (!window)
+        return QJsonValue::Null;
+    const QRect outer = outerGeometry(window);
+    QJsonObject labels;
+    for (QLabel* label : window->findChildren<QLabel*>())
+        if (!label->objectName().isEmpty())
+            labels.insert(label->objectName(), labelReport(window, label));
+    const auto treeOrNull = [window](QTreeWidget* tree) -> QJsonValue {
+        return tree ? QJsonValue(treeReport(window, tree)) : QJsonValue(QJsonValue::Null);
+    };
+    QAbstractButton* exit = exitButtonOf(window);
+    QJsonObject report{{QStringLiteral("caption"), window->windowTitle()},
+                       {QStringLiteral("visible"), window->isVisible()},
+                       {QStringLiteral("enabled"), window->isEnabled()},
+                       {QStringLiteral("left"), twipsX(outer.x())},
+                       {QStringLiteral("top"), twipsY(outer.y())},
+                       {QStringLiteral("width"), twipsX(outer.width())},
+                       {QStringLiteral("height"), twipsY(outer.height())},
+                       {QStringLiteral("pointer"), pointerCode()},
+                       {QStringLiteral("labels"), labels},
+                       {QStringLiteral("unitTree"), treeOrNull(unitTreeOf(window))},
+                       {QStringLiteral("lessonTree"), treeOrNull(lessonTreeOf(window))},
+                       {QStringLiteral("exitButton"),
+                        exit ? QJsonValue(placeOf(window, exit)) : QJsonValue(QJsonValue::Null)}};
+    return report;
+}
+
+QJsonObject callReport(const HostCall& call)
+{
+    QJsonObject report{{QStringLiteral("call"), call.call}, {QStringLiteral("ResID"), call.ResID}};
+    const bool placement = call.call == QLatin1String("ReportShutdown");
+    const bool error = call.call == QLatin1String("ReportError") || call.call == QLatin1String("ShutdownFailed");
+    const bool known = placement || error || call.call == QLatin1String("RequestClose");
+    if (error || !known) {
+        report.insert(QStringLiteral("Code"), call.Code);
+        report.insert(QStringLiteral("Text"), call.Text);
+    }
+    if (placement || !known) {
+        report.insert(QStringLiteral("Left"), double(call.Left));
+        report.insert(QStringLiteral("Top"), double(call.Top));
+        report.insert(QStringLiteral("Width"), double(call.Width));
+        report.insert(QStringLiteral("Height"), double(call.Height));
+    }
+    return report;
+}
+
+QJsonArray menuReport(const MenuCollection* menu)
+{
+    QJsonArray items;
+    if (!menu)
+        return items;
+    for (int position = 1; position <= menu->Count(); ++position) {
+        const MenuItem* item = menu->itemAt(position);
+        items.append(QJsonObject{
+            {QStringLiteral("ToolId"), item->ToolId()},
+            {QStringLiteral("Entered"), item->Entered()},
+            {QStringLiteral("TotalSeconds"), item->TotalSeconds()},
+            {QStringLiteral("LastDate"), item->LastDate().isValid()
+                                             ? QJsonValue(item->LastDate().toString(Qt::ISODate))
+                                             : QJsonValue(QJsonValue::Null)}});
+    }
+    return items;
+}
+
+QString describeCall(const HostCall& call)
+{
+    if (call.call == QLatin1String("ReportError") || call.call == QLatin1String("ShutdownFailed"))
+        return QStringLiteral("%1 %2: code %3, \"%4\"").arg(call.call, call.ResID).arg(call.Code).arg(call.Text);
+    if (call.call == QLatin1String("ReportShutdown"))
+        return QStringLiteral("%1 %2: left %3, top %4, width %5, height %6 twips")
+            .arg(call.call, call.ResID)
+            .arg(call.Left)
+            .arg(call.Top)
+            .arg(call.Width)
+            .arg(call.Height);
+    return QStringLiteral("%1 %2").arg(call.call, call.ResID);
+}
+
+QString describeWindow(QWidget* window, const MenuCollection* menu)
+{
+    if (!window)
+        return QStringLiteral("The tool has no window.\n");
+    const QRect outer = outerGeometry(window);
+    QString out = QStringLiteral("Window \"%1\": %2, %3 x %4 pixels\n")
+                      .arg(window->windowTitle(),
+                           window->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
+                      .arg(outer.width())
+                      .arg(outer.height());
+    if (auto* user = namedChild<QLabel>(window, "lblUserName"))
+        out += QStringLiteral("Learner: %1\n").arg(user->text());
+
+    QTreeWidget* units = unitTreeOf(window);
+    QTreeWidget* lessons = lessonTreeOf(window);
+    const QString chosen = chosenUnitKey(lessons);
+    if (units) {
+        out += QStringLiteral("Units (> chosen, + entered):\n");
+        for (int i = 0; i < units->topLevelItemCount(); ++i) {
+            const QTreeWidgetItem* unit = units->topLevelItem(i);
+            const QString key = unit->data(0, Qt::UserRole).toString();
+            const MenuItem* item = menu ? menu->find(key) : nullptr;
+            out += QStringLiteral("  %1%2 %3  %4\n")
+                       .arg(QChar(key == chosen ? u'>' : u' '))
+                       .arg(QChar(item && item->Entered() ? u'+' : u' '))
+                       .arg(key, plainText(unit));
+        }
+    }
+    if (lessons && lessons->topLevelItemCount() > 0) {
+        out += QStringLiteral("Lessons of unit %1:\n").arg(chosen);
+        describeNodes(out, lessons->invisibleRootItem(), 0);
+    } else {
+        out += QStringLiteral("No unit chosen: the lesson tree is empty.\n");
+    }
+    return out;
+}
+
+} // namespace tallyboard::host
