@@ -39,9 +39,12 @@ bench:
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target tallyboard-bench
 	$(BUILD_DIR)/bin/tallyboard-bench --benchmark_counters_tabular=true $(BENCH_ARGS)
 
+# The reference host on the sample installation; without a display it writes tallyboard.png and a
+# summary into the build folder and exits.
 demo: deps
-	@echo "make demo: the reference host that shows the sample learner is not built yet." >&2
-	@exit 2
+	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target tallyboard-host
+	cd $(BUILD_DIR) && ./bin/tallyboard-host
 
 format:
 	find interfaces src tests -name '*.h' -o -name '*.cpp' | xargs clang-format -i

@@ -4,8 +4,8 @@
 #include "CourseFile.h"
 #include "CreateObject.h"
 #include "HostWindow.h"
-#include "IResTalk.h"
 #include "InfoRequestor.h"
+#include "IResTalk.h"
 #include "MenuData.h"
 #include "SkinCheck.h"
 #include "ToolManager.h"
@@ -23,6 +23,8 @@
 #include <QStatusBar>
 #include <QTextStream>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tallyboard::host {
 
@@ -75,12 +77,15 @@ void addHostOptions(QCommandLineParser& parser, const HostOptions& defaults)
                        "offscreen, writes tallyboard.png and a summary, and exits."));
     parser.addHelpOption();
     parser.addOptions({
-        {QStringLiteral("course"), QStringLiteral("The course file (JSON) whose items are the menu data (default: %1).")
+        {QStringLiteral("course"),
+         QStringLiteral("The course file (JSON) whose items are the menu data (default: %1).")
              .arg(defaults.courseFile),
          QStringLiteral("FILE"), defaults.courseFile},
-        {QStringLiteral("progress"), QStringLiteral("The learner's progress file (default: %1).").arg(defaults.progressFile),
+        {QStringLiteral("progress"),
+         QStringLiteral("The learner's progress file (default: %1).").arg(defaults.progressFile),
          QStringLiteral("FILE"), defaults.progressFile},
-        {QStringLiteral("tools"), QStringLiteral("The tools folder, which holds Tallyboard/tallyboard.cfg (default: %1).")
+        {QStringLiteral("tools"),
+         QStringLiteral("The tools folder, which holds Tallyboard/tallyboard.cfg (default: %1).")
              .arg(defaults.toolsFolder),
          QStringLiteral("DIR"), defaults.toolsFolder},
         {QStringLiteral("init-type"),
@@ -90,7 +95,8 @@ void addHostOptions(QCommandLineParser& parser, const HostOptions& defaults)
          QStringLiteral("N"), QString::number(defaults.initType)},
         {QStringLiteral("no-parent"), QStringLiteral("Init without the host window (ParentHwnd 0).")},
         {QStringLiteral("use-main-resources"), QStringLiteral("Init with UseMainAppResources.")},
-        {QStringLiteral("screenshot"), QStringLiteral("Write a picture of the tool's window, then exit (without a display: "
+        {QStringLiteral("screenshot"),
+         QStringLiteral("Write a picture of the tool's window, then exit (without a display: "
                         "tallyboard.png)."),
          QStringLiteral("FILE.png")},
         {QStringLiteral("report"),
@@ -120,9 +126,9 @@ HostOptions hostOptionsFrom(const QCommandLineParser& parser, const HostOptions&
     options.reportFile = parser.value(QStringLiteral("report"));
     options.scriptFile = parser.value(QStringLiteral("script"));
     options.checkConfig = parser.isSet(QStringLiteral("check-config"));
-    for (const auto& [name, value] : {std::pair{"screenshot", &options.screenshotFile},
-                                      std::pair{"report", &options.reportFile},
-                                      std::pair{"script", &options.scriptFile}})
+    for (const auto& [name, value] :
+         {std::pair{"screenshot", &options.screenshotFile}, std::pair{"report", &options.reportFile},
+          std::pair{"script", &options.scriptFile}})
         if (parser.isSet(QLatin1String(name)) && value->isEmpty())
             throw AutomationError(AutomationError::BadFileName,
                                   QStringLiteral("--%1 needs a file name").arg(QLatin1String(name)));
@@ -172,8 +178,13 @@ int HostSession::run()
     QTimer::singleShot(0, this, [this] { launch(true); });
     const int loopStatus = QCoreApplication::exec();
 
-    // The user quit (or the run ended) with the tool still there: a host shuts it down first.
-    if (m_manager->tool()) {
+    // The user quit (or the run ended) with the tool still there: a host shuts it down first,
+    // unless a script step already did.
+    const QList<HostCall>& calls = m_manager->calls();
+    const bool shutDown =
+        std::any_of(calls.begin() + std::min(m_callsBeforeTool, calls.size()), calls.end(),
+                    [](const HostCall& call) { return call.call == QLatin1String("ReportShutdown"); });
+    if (m_manager->tool() && !shutDown) {
         try {
             callTool([](IResTalk& tool) { tool.Shutdown(); });
         } catch (const std::exception& error) {
@@ -211,6 +222,7 @@ void HostSession::launch(bool first)
         std::unique_ptr<QObject> object = CreateObject(ProgId);
         if (!qobject_cast<IResTalk*>(object.get()))
             throw AutomationError(AutomationError::TypeMismatch, QStringLiteral("%1 is no tool").arg(ProgId));
+        m_callsBeforeTool = m_manager->calls().size();
         m_manager->attachTool(std::move(object), ResID);
     } catch (const std::exception& error) {
         startUpFailed(QStringLiteral("The Tallyboard could not be created"), error);
@@ -318,7 +330,8 @@ void HostSession::callTool(const std::function<void(IResTalk&)>& call)
 {
     auto* tool = qobject_cast<IResTalk*>(m_manager->tool());
     if (!tool)
-        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("No tool is attached to the host"));
+        throw AutomationError(AutomationError::ObjectRequired,
+                              QStringLiteral("No tool is attached to the host"));
     // The tool stays alive until its call returns, even if it is closed meanwhile.
     struct Hold {
         ToolManager& manager;
@@ -343,12 +356,14 @@ void HostSession::writeReport(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw AutomationError(AutomationError::BadFileName,
-                              QStringLiteral("%1: the report cannot be written (%2)").arg(path, file.errorString()));
+        throw AutomationError(
+            AutomationError::BadFileName,
+            QStringLiteral("%1: the report cannot be written (%2)").arg(path, file.errorString()));
     const QByteArray json = QJsonDocument(report()).toJson(QJsonDocument::Indented);
     if (file.write(json) != json.size())
-        throw AutomationError(AutomationError::BadFileName,
-                              QStringLiteral("%1: the report cannot be written (%2)").arg(path, file.errorString()));
+        throw AutomationError(
+            AutomationError::BadFileName,
+            QStringLiteral("%1: the report cannot be written (%2)").arg(path, file.errorString()));
 }
 
 void HostSession::writeScreenshot(const QString& path)

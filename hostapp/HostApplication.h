@@ -101,6 +101,7 @@ private:
     int m_exitStatus = 0;
     QJsonArray m_stepErrors;
     QString m_screenshotWritten;
+    qsizetype m_callsBeforeTool = 0; // where the calls of the tool now attached begin
 };
 
 // The program: the platform, the options, then one run. Returns the exit status; 2 for options,

@@ -31,7 +31,8 @@ using Kind = ScriptStep::Kind;
 
 [[noreturn]] void badLine(int line, const QString& what)
 {
-    throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("line %1: %2").arg(line).arg(what));
+    throw AutomationError(AutomationError::InvalidArgument,
+                          QStringLiteral("line %1: %2").arg(line).arg(what));
 }
 
 // A line cut into words, with the text after any word kept as written.
@@ -119,9 +120,9 @@ ScriptStep parseLine(int line, const QString& text)
         {QStringLiteral("shutdown"), Kind::Shutdown},
     };
     static const QHash<QString, Kind> keyed{
-        {QStringLiteral("click unit"), Kind::ClickUnit},   {QStringLiteral("click lesson"), Kind::ClickLesson},
-        {QStringLiteral("hover unit"), Kind::HoverUnit},   {QStringLiteral("hover lesson"), Kind::HoverLesson},
-        {QStringLiteral("key unit"), Kind::KeyUnit},       {QStringLiteral("key lesson"), Kind::KeyLesson},
+        {QStringLiteral("click unit"), Kind::ClickUnit}, {QStringLiteral("click lesson"), Kind::ClickLesson},
+        {QStringLiteral("hover unit"), Kind::HoverUnit}, {QStringLiteral("hover lesson"), Kind::HoverLesson},
+        {QStringLiteral("key unit"), Kind::KeyUnit},     {QStringLiteral("key lesson"), Kind::KeyLesson},
     };
 
     const bool oneWord = plain.contains(verb);
@@ -227,7 +228,8 @@ QAbstractButton* requireExitButton()
 {
     QAbstractButton* button = exitButtonOf(requireWindow());
     if (!button)
-        throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The window has no exit button"));
+        throw AutomationError(AutomationError::ObjectRequired,
+                              QStringLiteral("The window has no exit button"));
     return button;
 }
 
@@ -256,7 +258,8 @@ QPoint pointOutsideEveryWindow()
             all |= window->frameGeometry();
         }
     const auto free = [&windows](QPoint point) {
-        return std::none_of(windows.begin(), windows.end(), [point](const QRect& r) { return r.contains(point); });
+        return std::none_of(windows.begin(), windows.end(),
+                            [point](const QRect& r) { return r.contains(point); });
     };
     for (const QScreen* screen : QGuiApplication::screens()) {
         const QRect area = screen->geometry();
@@ -289,8 +292,9 @@ QList<ScriptStep> readScriptFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw AutomationError(AutomationError::FileNotFound,
-                              QStringLiteral("%1: the script cannot be read (%2)").arg(path, file.errorString()));
+        throw AutomationError(
+            AutomationError::FileNotFound,
+            QStringLiteral("%1: the script cannot be read (%2)").arg(path, file.errorString()));
     try {
         return parseScript(QString::fromUtf8(file.readAll()));
     } catch (const AutomationError& error) {
@@ -339,7 +343,8 @@ void ScriptRunner::runNext()
     try {
         execute(step);
     } catch (const AutomationError& error) {
-        m_host.stepFailed(step.line, QStringLiteral("error %1: %2").arg(error.number()).arg(error.description()));
+        m_host.stepFailed(step.line,
+                          QStringLiteral("error %1: %2").arg(error.number()).arg(error.description()));
     } catch (const std::exception& error) {
         m_host.stepFailed(step.line, QString::fromLocal8Bit(error.what()));
     }
@@ -351,7 +356,9 @@ void ScriptRunner::runNext()
 
 void ScriptRunner::execute(const ScriptStep& step)
 {
-    const auto message = [this](const QVariant& value) { m_host.callTool([&](IResTalk& tool) { tool.Message(value); }); };
+    const auto message = [this](const QVariant& value) {
+        m_host.callTool([&](IResTalk& tool) { tool.Message(value); });
+    };
     switch (step.kind) {
     case Kind::ClickUnit:
     case Kind::ClickLesson: {

@@ -233,7 +233,8 @@ QJsonObject callReport(const HostCall& call)
 {
     QJsonObject report{{QStringLiteral("call"), call.call}, {QStringLiteral("ResID"), call.ResID}};
     const bool placement = call.call == QLatin1String("ReportShutdown");
-    const bool error = call.call == QLatin1String("ReportError") || call.call == QLatin1String("ShutdownFailed");
+    const bool error =
+        call.call == QLatin1String("ReportError") || call.call == QLatin1String("ShutdownFailed");
     const bool known = placement || error || call.call == QLatin1String("RequestClose");
     if (error || !known) {
         report.insert(QStringLiteral("Code"), call.Code);
@@ -255,13 +256,13 @@ QJsonArray menuReport(const MenuCollection* menu)
         return items;
     for (int position = 1; position <= menu->Count(); ++position) {
         const MenuItem* item = menu->itemAt(position);
-        items.append(QJsonObject{
-            {QStringLiteral("ToolId"), item->ToolId()},
-            {QStringLiteral("Entered"), item->Entered()},
-            {QStringLiteral("TotalSeconds"), item->TotalSeconds()},
-            {QStringLiteral("LastDate"), item->LastDate().isValid()
-                                             ? QJsonValue(item->LastDate().toString(Qt::ISODate))
-                                             : QJsonValue(QJsonValue::Null)}});
+        items.append(
+            QJsonObject{{QStringLiteral("ToolId"), item->ToolId()},
+                        {QStringLiteral("Entered"), item->Entered()},
+                        {QStringLiteral("TotalSeconds"), item->TotalSeconds()},
+                        {QStringLiteral("LastDate"), item->LastDate().isValid()
+                                                         ? QJsonValue(item->LastDate().toString(Qt::ISODate))
+                                                         : QJsonValue(QJsonValue::Null)}});
     }
     return items;
 }
@@ -269,7 +270,10 @@ QJsonArray menuReport(const MenuCollection* menu)
 QString describeCall(const HostCall& call)
 {
     if (call.call == QLatin1String("ReportError") || call.call == QLatin1String("ShutdownFailed"))
-        return QStringLiteral("%1 %2: code %3, \"%4\"").arg(call.call, call.ResID).arg(call.Code).arg(call.Text);
+        return QStringLiteral("%1 %2: code %3, \"%4\"")
+            .arg(call.call, call.ResID)
+            .arg(call.Code)
+            .arg(call.Text);
     if (call.call == QLatin1String("ReportShutdown"))
         return QStringLiteral("%1 %2: left %3, top %4, width %5, height %6 twips")
             .arg(call.call, call.ResID)
@@ -285,11 +289,13 @@ QString describeWindow(QWidget* window, const MenuCollection* menu)
     if (!window)
         return QStringLiteral("The tool has no window.\n");
     const QRect outer = outerGeometry(window);
-    QString out = QStringLiteral("Window \"%1\": %2, %3 x %4 pixels\n")
+    QString out = QStringLiteral("Window \"%1\": %2, %3 x %4 pixels outside, %5 x %6 inside\n")
                       .arg(window->windowTitle(),
                            window->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
                       .arg(outer.width())
-                      .arg(outer.height());
+                      .arg(outer.height())
+                      .arg(window->width())
+                      .arg(window->height());
     if (auto* user = namedChild<QLabel>(window, "lblUserName"))
         out += QStringLiteral("Learner: %1\n").arg(user->text());
 

@@ -40,6 +40,7 @@ private slots:
         if (attachedAs == QLatin1String("mdi")) {
             auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget());
             QVERIFY(sub && host->mdiArea()->subWindowList().contains(sub));
+            QVERIFY(sub->windowFlags() & Qt::FramelessWindowHint); // the whole 640 x 480 is the tool's
         } else if (attachedAs == QLatin1String("child")) {
             QCOMPARE(window->parentWidget(), host.get());
         } else {

@@ -100,7 +100,9 @@ void becomeMdiChild(QWidget* widget, QMdiArea* area)
     const bool wasVisible = widget->isVisible();
     if (sub)
         placeUnder(widget, nullptr);
-    QMdiSubWindow* added = area->addSubWindow(widget);
+    // A window without a frame of its own goes into a sub-window without one.
+    const Qt::WindowFlags subWindowFlags = widget->windowFlags() & Qt::FramelessWindowHint;
+    QMdiSubWindow* added = area->addSubWindow(widget, subWindowFlags);
     added->setVisible(wasVisible);
     widget->setVisible(wasVisible);
 }

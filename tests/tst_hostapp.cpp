@@ -1,0 +1,561 @@
+// tallyboard-host as a program: run without a display on real files, its report, picture, exit
+// status and script steps checked.
+#include "CourseFile.h"
+#include "HostApplication.h"
+#include "HostWindow.h"
+#include "MenuData.h"
+#include "ToolManager.h"
+#include "WindowReport.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QListWidget>
+
+#include <QDataStream>
+#include <QDirIterator>
+#include <QFile>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace tallyboard::host;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+QJsonObject readJson(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+}
+
+// A setting of the sample skin as a colour value.
+qint32 skinColour(const QString& name)
+{
+    QFile file(QStringLiteral(SAMPLE_TOOLS_DIR "/Tallyboard/tallyboard.cfg"));
+    if (!file.open(QIODevice::ReadOnly))
+        return -2;
+    const QRegularExpression rgb(QStringLiteral("^%1=RGB\\((\\d+),(\\d+),(\\d+)\\)").arg(name),
+                                 QRegularExpression::MultilineOption);
+    const QRegularExpressionMatch match = rgb.match(QString::fromUtf8(file.readAll()));
+    if (!match.hasMatch())
+        return -2;
+    return match.captured(1).toInt() + 256 * match.captured(2).toInt() + 65536 * match.captured(3).toInt();
+}
+
+// A progress file as README.md describes it: the header, the position as record 2, then the items.
+QByteArray progressFile(const QString& position, const QList<std::pair<QString, double>>& items)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.setFloatingPointPrecision(QDataStream::DoublePrecision);
+    out << qint16(2);
+    for (int i = 0; i < 27; ++i)
+        out << qint16(i < items.size() ? i + 3 : 0);
+    const auto record = [&out](const QString& key, double seconds) {
+        const QByteArray text = key.toLatin1().leftJustified(40, ' ', true);
+        out.writeRawData(text.constData(), 40);
+        out << 46000.75 << seconds;
+    };
+    record(position, 0);
+    for (const auto& [key, seconds] : items)
+        record(key, seconds);
+    return bytes;
+}
+
+QJsonObject nodeIn(const QJsonArray& nodes, const QString& key)
+{
+    for (const QJsonValue& node : nodes) {
+        if (node[QStringLiteral("key")].toString() == key)
+            return node.toObject();
+        if (const QJsonObject child = nodeIn(node[QStringLiteral("children")].toArray(), key);
+            !child.isEmpty())
+            return child;
+    }
+    return {};
+}
+
+// A node of a tree of a report's window, at any depth, or an empty object.
+QJsonObject node(const QJsonObject& report, const char* tree, const QString& key)
+{
+    return nodeIn(report[QStringLiteral("window")][QLatin1String(tree)][QStringLiteral("nodes")].toArray(),
+                  key);
+}
+
+QStringList topLevelKeys(const QJsonObject& report, const char* tree)
+{
+    QStringList keys;
+    for (const QJsonValue& node :
+         report[QStringLiteral("window")][QLatin1String(tree)][QStringLiteral("nodes")].toArray())
+        keys << node[QStringLiteral("key")].toString();
+    return keys;
+}
+
+QStringList callNames(const QJsonObject& report)
+{
+    QStringList names;
+    for (const QJsonValue& call : report[QStringLiteral("calls")].toArray())
+        names << call[QStringLiteral("call")].toString();
+    return names;
+}
+
+// The sample course's items of a kind (1 unit, 0 lesson) under a parent key, in course order.
+QStringList courseKeys(int itemType, const QString& under = QStringLiteral("1"))
+{
+    const Course course = readCourseFile(QStringLiteral(SAMPLE_COURSE_FILE));
+    QStringList keys;
+    for (int i = 1; i <= course.items->Count(); ++i) {
+        const MenuItem* item = course.items->itemAt(i);
+        if (item->ItemType() == itemType && item->ToolId().startsWith(under + u'.') &&
+            item->ToolId().count(u'.') == under.count(u'.') + 1)
+            keys << item->ToolId();
+    }
+    return keys;
+}
+
+QString unitOf(const QString& key)
+{
+    return key.section(u'.', 0, 1);
+}
+
+} // namespace
+
+class TestHostApp : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+
+    QString path(const QString& name) const { return m_dir->filePath(name); }
+
+    Run runHost(const QStringList& arguments)
+    {
+        QProcess host;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        // No display: the host must choose the offscreen platform itself.
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        host.setProcessEnvironment(environment);
+        host.setWorkingDirectory(m_dir->path());
+        host.start(QStringLiteral(HOST_EXECUTABLE), arguments);
+        Run run;
+        if (!host.waitForStarted() || !host.waitForFinished(90000)) {
+            host.kill();
+            host.waitForFinished();
+            return run;
+        }
+        run.status = host.exitStatus() == QProcess::NormalExit ? host.exitCode() : -1;
+        run.out = QString::fromUtf8(host.readAllStandardOutput());
+        run.err = QString::fromUtf8(host.readAllStandardError());
+        return run;
+    }
+
+    // Runs a script; its reports are read from the temporary folder.
+    Run runScript(const QByteArray& script, const QStringList& arguments = {})
+    {
+        if (!writeText(path(QStringLiteral("steps.txt")), script))
+            return {};
+        return runHost(QStringList{QStringLiteral("--script"), QStringLiteral("steps.txt")} + arguments);
+    }
+
+    QString copyOfSampleTools()
+    {
+        const QDir sample(QStringLiteral(SAMPLE_TOOLS_DIR));
+        const QString tools = path(QStringLiteral("tools"));
+        QDirIterator it(sample.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString source = it.next();
+            const QString target = tools + u'/' + sample.relativeFilePath(source);
+            QDir().mkpath(QFileInfo(target).path());
+            QFile::copy(source, target);
+        }
+        return tools;
+    }
+
+private slots:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+    }
+
+    void sampleInstallation_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<bool>("hostEnabled");
+        QTest::newRow("0 MDI child (no arguments but the report)") << QStringList{} << true;
+        QTest::newRow("2 top-level") << QStringList{"--init-type", "2"} << true;
+        // The run ends while the modal window is up, the host window still disabled under it.
+        QTest::newRow("3 modal") << QStringList{"--init-type", "3"} << false;
+        QTest::newRow("4 host child") << QStringList{"--init-type", "4"} << true;
+    }
+    void sampleInstallation()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(bool, hostEnabled);
+        const Run run = runHost(QStringList{"--report", "report.json"} + arguments);
+        QCOMPARE(run.status, 0);
+        const QJsonObject report = readJson(path(QStringLiteral("report.json")));
+        QCOMPARE(report[QStringLiteral("init")], QJsonValue(true));
+        QCOMPARE(callNames(report), QStringList());
+        QCOMPARE(report[QStringLiteral("hostEnabled")], QJsonValue(hostEnabled));
+        QCOMPARE(report[QStringLiteral("script")].toArray().size(), 0);
+
+        const QJsonObject window = report[QStringLiteral("window")].toObject();
+        QCOMPARE(window[QStringLiteral("caption")].toString(), QStringLiteral("Tallyboard"));
+        QCOMPARE(window[QStringLiteral("visible")], QJsonValue(true));
+        QCOMPARE(window[QStringLiteral("labels")][QStringLiteral("lblUserName")][QStringLiteral("text")]
+                     .toString(),
+                 QStringLiteral("Learner7"));
+        QCOMPARE(topLevelKeys(report, "unitTree"), courseKeys(1));
+
+        // The sample learner's current unit is chosen and open, its lessons listed.
+        const QJsonObject learner = readJson(QStringLiteral(SAMPLE_LEARNER_DESCRIPTION));
+        const QString position = learner[QStringLiteral("position")].toString();
+        QVERIFY(!position.isEmpty());
+        const QString unit = unitOf(position);
+        for (const QString& key : courseKeys(1)) {
+            const QJsonObject unitNode = node(report, "unitTree", key);
+            QCOMPARE(unitNode[QStringLiteral("expanded")].toBool(), key == unit);
+            QCOMPARE(unitNode[QStringLiteral("back")].toInt(),
+                     key == unit ? skinColour("SelectedBackRGB") : -1);
+        }
+        QCOMPARE(node(report, "unitTree", unit)[QStringLiteral("fore")].toInt(),
+                 skinColour("SelectedForeRGB"));
+        QCOMPARE(topLevelKeys(report, "lessonTree"), courseKeys(0, unit));
+        QVERIFY(
+            node(report, "lessonTree", position.section(u'.', 0, 2))[QStringLiteral("expanded")].toBool());
+
+        // The progress reached the menu items, in collection order.
+        const QJsonArray menu = report[QStringLiteral("menu")].toArray();
+        const Course course = readCourseFile(QStringLiteral(SAMPLE_COURSE_FILE));
+        QCOMPARE(menu.size(), course.items->Count());
+        QHash<QString, QJsonObject> byKey;
+        for (int i = 0; i < menu.size(); ++i) {
+            QCOMPARE(menu[i][QStringLiteral("ToolId")].toString(), course.items->itemAt(i + 1)->ToolId());
+            byKey.insert(menu[i][QStringLiteral("ToolId")].toString(), menu[i].toObject());
+        }
+        for (const QJsonValue& studied : learner[QStringLiteral("items")].toArray()) {
+            const QJsonObject item = byKey.value(studied[QStringLiteral("key")].toString());
+            QCOMPARE(item[QStringLiteral("Entered")], QJsonValue(true));
+            QCOMPARE(item[QStringLiteral("TotalSeconds")].toDouble(),
+                     studied[QStringLiteral("totalSeconds")].toDouble());
+            QVERIFY(item[QStringLiteral("LastDate")].isString());
+        }
+
+        QVERIFY2(run.out.contains(QStringLiteral("Learner: Learner7")), qPrintable(run.out));
+        const QImage picture(path(QStringLiteral("tallyboard.png")));
+        QVERIFY(!picture.isNull());
+        QCOMPARE(picture.size(), QSize(640, 480));
+    }
+
+    void failedSetUpIsReportedAndClosed_data()
+    {
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QStringList>("expected"); // each call starts with its text
+        QTest::newRow("last setting missing")
+            << "MinSecondsForToolComplete"
+            << QStringList{"ReportError 0 Configuration Error", "RequestClose", "ReportShutdown"};
+        QTest::newRow("no configuration file")
+            << "tallyboard.cfg"
+            << QStringList{"ReportError 7 File ", "ReportError 0 Configuration Error", "RequestClose",
+                           "ReportShutdown"};
+    }
+    void failedSetUpIsReportedAndClosed()
+    {
+        QFETCH(QString, spoil);
+        QFETCH(QStringList, expected);
+        const QString tools = copyOfSampleTools();
+        const QString config = tools + QStringLiteral("/Tallyboard/tallyboard.cfg");
+        if (spoil.endsWith(QLatin1String(".cfg"))) {
+            QVERIFY(QFile::remove(config));
+        } else {
+            QFile file(config);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+            file.close();
+            const qsizetype before = lines.size();
+            lines.removeIf([&spoil](const QString& line) { return line.startsWith(spoil + u'='); });
+            QCOMPARE(lines.size(), before - 1);
+            QVERIFY(writeText(config, lines.join(u'\n').toUtf8()));
+        }
+
+        const Run run = runHost({"--tools", tools, "--report", "report.json"});
+        QCOMPARE(run.status, 1);
+        const QJsonObject report = readJson(path(QStringLiteral("report.json")));
+        QCOMPARE(report[QStringLiteral("init")], QJsonValue(false));
+        const QJsonArray calls = report[QStringLiteral("calls")].toArray();
+        QCOMPARE(calls.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i) {
+            const QJsonValue call = calls[i];
+            QString seen = call[QStringLiteral("call")].toString();
+            if (seen == QLatin1String("ReportError"))
+                seen += QStringLiteral(" %1 %2")
+                            .arg(call[QStringLiteral("Code")].toInt())
+                            .arg(call[QStringLiteral("Text")].toString());
+            QVERIFY2(seen.startsWith(expected.at(i)), qPrintable(seen));
+            QCOMPARE(call[QStringLiteral("ResID")].toString(), QStringLiteral("Tallyboard"));
+        }
+        // The host answered the close request: shut down and released, its window gone.
+        QVERIFY(report[QStringLiteral("window")].isNull());
+        QCOMPARE(report[QStringLiteral("hostEnabled")], QJsonValue(true));
+        QVERIFY(run.out.contains(QStringLiteral("Init false")));
+    }
+
+    void progressFaults_data()
+    {
+        QTest::addColumn<QByteArray>("contents"); // empty: no file at all
+        QTest::addColumn<QStringList>("errors");  // what each code-0 report says
+        QTest::addColumn<QString>("chosenUnit");
+        QTest::newRow("missing file") << QByteArray() << QStringList{} << QString();
+        QTest::newRow("unknown key") << progressFile(QStringLiteral("1.3.2.4"),
+                                                     {{"1.1.1.1", 95}, {"9.9.9", 30}, {"1.2.1.1", 70}})
+                                     << QStringList{"No menu item has the key"} << "1.3";
+    }
+    void progressFaults()
+    {
+        QFETCH(QByteArray, contents);
+        QFETCH(QStringList, errors);
+        QFETCH(QString, chosenUnit);
+        QVERIFY(QDir().mkpath(path(QStringLiteral("Learner9"))));
+        const QString progress = path(QStringLiteral("Learner9/progress.dat"));
+        if (!contents.isEmpty())
+            QVERIFY(writeText(progress, contents));
+
+        const Run run = runHost({"--progress", progress, "--report", "report.json"});
+        QCOMPARE(run.status, 0);
+        const QJsonObject report = readJson(path(QStringLiteral("report.json")));
+        QCOMPARE(report[QStringLiteral("init")], QJsonValue(true));
+        const QJsonArray calls = report[QStringLiteral("calls")].toArray();
+        QCOMPARE(calls.size(), errors.size());
+        for (qsizetype i = 0; i < errors.size(); ++i) {
+            QCOMPARE(calls[i][QStringLiteral("call")].toString(), QStringLiteral("ReportError"));
+            QCOMPARE(calls[i][QStringLiteral("Code")].toInt(), 0);
+            QVERIFY2(calls[i][QStringLiteral("Text")].toString().contains(errors.at(i)),
+                     qPrintable(calls[i][QStringLiteral("Text")].toString()));
+        }
+        QCOMPARE(report[QStringLiteral("window")][QStringLiteral("labels")][QStringLiteral("lblUserName")]
+                       [QStringLiteral("text")]
+                           .toString(),
+                 QStringLiteral("Learner9"));
+        QCOMPARE(topLevelKeys(report, "unitTree"), courseKeys(1));
+        for (const QString& unit : courseKeys(1))
+            QCOMPARE(node(report, "unitTree", unit)[QStringLiteral("expanded")].toBool(), unit == chosenUnit);
+        QCOMPARE(topLevelKeys(report, "lessonTree"),
+                 chosenUnit.isEmpty() ? QStringList() : courseKeys(0, chosenUnit));
+
+        QHash<QString, double> seconds;
+        for (const QJsonValue& item : report[QStringLiteral("menu")].toArray())
+            seconds.insert(item[QStringLiteral("ToolId")].toString(),
+                           item[QStringLiteral("TotalSeconds")].toDouble());
+        if (contents.isEmpty()) {
+            QCOMPARE(QFileInfo(progress).size(), 0); // created empty
+        } else {
+            QCOMPARE(seconds.value(QStringLiteral("1.1.1.1")), 95.0); // the records around it still count
+            QCOMPARE(seconds.value(QStringLiteral("1.2.1.1")), 70.0);
+        }
+    }
+
+    void clickingAUnitShowsItsLessons_data()
+    {
+        QTest::addColumn<int>("initType");
+        QTest::newRow("0 MDI child") << 0;
+        QTest::newRow("2 top-level") << 2;
+        QTest::newRow("3 modal") << 3;
+        QTest::newRow("4 host child") << 4;
+    }
+    void clickingAUnitShowsItsLessons()
+    {
+        QFETCH(int, initType);
+        const Run run =
+            runScript("click unit 1.1\nreport after.json\n", {"--init-type", QString::number(initType)});
+        QCOMPARE(run.status, 0);
+        const QJsonObject after = readJson(path(QStringLiteral("after.json")));
+        QCOMPARE(after[QStringLiteral("script")].toArray().size(), 0);
+        QCOMPARE(topLevelKeys(after, "lessonTree"), courseKeys(0, QStringLiteral("1.1")));
+        QCOMPARE(node(after, "unitTree", "1.1")[QStringLiteral("fore")].toInt(),
+                 skinColour("SelectedForeRGB"));
+        QCOMPARE(node(after, "unitTree", "1.1")[QStringLiteral("back")].toInt(),
+                 skinColour("SelectedBackRGB"));
+        QCOMPARE(node(after, "unitTree", "1.3")[QStringLiteral("back")].toInt(), -1);
+        QCOMPARE(callNames(after), QStringList());
+    }
+
+    void hoverHighlightsUntilThePointerLeaves_data() { clickingAUnitShowsItsLessons_data(); }
+    void hoverHighlightsUntilThePointerLeaves()
+    {
+        QFETCH(int, initType);
+        const Run run = runScript("report before.json\n"
+                                  "hover lesson 1.3.2\n"
+                                  "report over.json\n"
+                                  "wait 400\n"
+                                  "report still.json\n"
+                                  "leave\n"
+                                  "wait 400\n"
+                                  "report left.json\n",
+                                  {"--init-type", QString::number(initType)});
+        QCOMPARE(run.status, 0);
+        const QJsonObject before = node(readJson(path(QStringLiteral("before.json"))), "lessonTree", "1.3.2");
+        QVERIFY(!before.isEmpty());
+        QVERIFY(before[QStringLiteral("fore")].toInt() != skinColour("HiLiteForeRGB"));
+
+        for (const char* name : {"over.json", "still.json"}) {
+            const QJsonObject report = readJson(path(QLatin1String(name)));
+            const QJsonObject over = node(report, "lessonTree", "1.3.2");
+            QCOMPARE(over[QStringLiteral("fore")].toInt(), skinColour("HiLiteForeRGB"));
+            QCOMPARE(over[QStringLiteral("back")].toInt(), skinColour("HiLiteBackRGB"));
+            QCOMPARE(report[QStringLiteral("window")][QStringLiteral("pointer")].toInt(), 99);
+        }
+        const QJsonObject left = readJson(path(QStringLiteral("left.json")));
+        QCOMPARE(node(left, "lessonTree", "1.3.2")[QStringLiteral("fore")], before[QStringLiteral("fore")]);
+        QCOMPARE(node(left, "lessonTree", "1.3.2")[QStringLiteral("back")], before[QStringLiteral("back")]);
+        QCOMPARE(left[QStringLiteral("script")].toArray().size(), 0);
+    }
+
+    void closingTheToolShutsItDown_data()
+    {
+        QTest::addColumn<QByteArray>("step");
+        QTest::addColumn<int>("initType");
+        QTest::newRow("press exit, host child") << QByteArray("press exit") << 4;
+        QTest::newRow("press exit, top-level") << QByteArray("press exit") << 2;
+        QTest::newRow("press exit, modal") << QByteArray("press exit") << 3;
+        QTest::newRow("close, MDI child") << QByteArray("close") << 0;
+        QTest::newRow("close, top-level") << QByteArray("close") << 2;
+    }
+    void closingTheToolShutsItDown()
+    {
+        QFETCH(QByteArray, step);
+        QFETCH(int, initType);
+        const Run run = runScript("report before.json\n" + step + "\nreport after.json\n",
+                                  {"--init-type", QString::number(initType)});
+        QCOMPARE(run.status, 0);
+        const QJsonObject before =
+            readJson(path(QStringLiteral("before.json")))[QStringLiteral("window")].toObject();
+        const QJsonObject after = readJson(path(QStringLiteral("after.json")));
+        QCOMPARE(after[QStringLiteral("script")].toArray().size(), 0);
+        QCOMPARE(callNames(after), (QStringList{"RequestClose", "ReportShutdown"}));
+        const QJsonObject shutdown = after[QStringLiteral("calls")][1].toObject();
+        QCOMPARE(shutdown[QStringLiteral("ResID")].toString(), QStringLiteral("Tallyboard"));
+        for (const char* edge : {"Left", "Top", "Width", "Height"})
+            QCOMPARE(shutdown[QLatin1String(edge)].toDouble(),
+                     before[QString::fromLatin1(edge).toLower()].toDouble());
+        QVERIFY(after[QStringLiteral("window")].isNull());
+        QCOMPARE(after[QStringLiteral("hostEnabled")], QJsonValue(true));
+    }
+
+    void failingStepIsRecordedAndTheScriptGoesOn()
+    {
+        const Run run = runScript("# the unit tree has no such node\n"
+                                  "click unit 9.9\n"
+                                  "message position 1500 750\n"
+                                  "move 300 \n"
+                                  "report after.json\n",
+                                  {"--init-type", "2"});
+        QCOMPARE(run.status, 0);
+        const QJsonObject after = readJson(path(QStringLiteral("after.json")));
+        const QJsonArray failures = after[QStringLiteral("script")].toArray();
+        QCOMPARE(failures.size(), 1);
+        QCOMPARE(failures[0][QStringLiteral("line")].toInt(), 2);
+        QVERIFY2(failures[0][QStringLiteral("error")].toString().contains(QStringLiteral("\"9.9\"")),
+                 qPrintable(failures[0][QStringLiteral("error")].toString()));
+        // The steps after it ran: the position message, then a move of the left edge alone.
+        QCOMPARE(after[QStringLiteral("window")][QStringLiteral("left")].toDouble(), 300.0);
+        QCOMPARE(after[QStringLiteral("window")][QStringLiteral("top")].toDouble(), 750.0);
+        QVERIFY(run.err.contains(QStringLiteral("line 2")));
+    }
+
+    void badScriptStopsBeforeItRuns_data()
+    {
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<int>("line");
+        QTest::newRow("unknown step") << QByteArray("# a comment\n\nhover unit 1.1\njump 3\n") << 4;
+        QTest::newRow("unknown object") << QByteArray("click button 1\n") << 1;
+        QTest::newRow("wait without a number") << QByteArray("report a.json\nwait soon\n") << 2;
+        QTest::newRow("point missing its top") << QByteArray("hover window 10\n") << 1;
+        QTest::newRow("no such key") << QByteArray("key unit NoSuchKey\n") << 1;
+        QTest::newRow("move without edges") << QByteArray("show\nmove\n") << 2;
+        QTest::newRow("argument too many") << QByteArray("leave now\n") << 1;
+    }
+    void badScriptStopsBeforeItRuns()
+    {
+        QFETCH(QByteArray, script);
+        QFETCH(int, line);
+        const Run run = runScript(script, {"--report", "report.json"});
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(QStringLiteral("line %1:").arg(line)), qPrintable(run.err));
+        QVERIFY(!QFile::exists(path(QStringLiteral("report.json"))));
+        QVERIFY(!QFile::exists(path(QStringLiteral("a.json"))));
+    }
+
+    // In this process: the Tools menu's action, off while the tool runs, launches it again.
+    void toolsMenuLaunchesTheToolAgain()
+    {
+        addPluginFolders();
+        HostOptions options = sampleOptions();
+        options.initType = 4;
+        QString outText;
+        QString errText;
+        QTextStream out(&outText);
+        QTextStream err(&errText);
+        HostSession session(options, {}, RunMode{true, false}, out, err);
+        session.window().resize(1000, 900);
+        session.window().show();
+        QAction* launch = session.window().launchAction();
+        QVERIFY(launch->isEnabled());
+
+        for (int round = 1; round <= 2; ++round) {
+            launch->trigger();
+            QVERIFY(!launch->isEnabled());
+            QWidget* window = findToolWindow();
+            QVERIFY(window && window->isVisible());
+            QCOMPARE(window->parentWidget(), &session.window());
+            auto* exit = exitButtonOf(window);
+            QVERIFY(exit);
+            QTest::mouseClick(exit, Qt::LeftButton, {}, exit->rect().center());
+            QCoreApplication::processEvents(); // the manager answers the close request
+            QVERIFY(!findToolWindow());
+            QVERIFY(launch->isEnabled());
+            QCOMPARE(session.manager().calls().size(), 2 * round);
+            QCOMPARE(session.manager().calls().last().call, QStringLiteral("ReportShutdown"));
+        }
+        // The panel lists every call the tool made.
+        QStringList listed;
+        for (int i = 0; i < session.window().callList()->count(); ++i)
+            listed << session.window().callList()->item(i)->text();
+        QCOMPARE(listed.filter(QStringLiteral("RequestClose Tallyboard")).size(), 2);
+        QCOMPARE(listed.filter(QStringLiteral("ReportShutdown Tallyboard")).size(), 2);
+    }
+
+    void helpListsEveryOption()
+    {
+        const Run run = runHost({"--help"});
+        QCOMPARE(run.status, 0);
+        for (const char* option :
+             {"--course", "--progress", "--tools", "--init-type", "--no-parent", "--use-main-resources",
+              "--screenshot", "--report", "--script", "--check-config"})
+            QVERIFY2(run.out.contains(QLatin1String(option)), option);
+        QVERIFY(!QFile::exists(path(QStringLiteral("tallyboard.png")))); // nothing ran
+    }
+};
+
+QTEST_MAIN(TestHostApp)
+#include "tst_hostapp.moc"
