@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 PACKAGES := cmake make g++ qt6-base-dev qt6-qpa-plugins \
-            fonts-liberation2 fonts-dejavu-core
+            fonts-liberation2 fonts-dejavu-core xvfb xauth
 
 .PHONY: all deps build test test-sanitize demo bench format clean
 

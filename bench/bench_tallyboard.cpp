@@ -19,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMap>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -322,13 +323,18 @@ QColor colorOf(qint32 value)
 
 // --- what the goals are checked against ---
 
-// Each run's iterations and mean seconds per iteration, by benchmark name.
+// Each run's iterations and figure (seconds per iteration, or a ratio), by benchmark name.
 std::map<std::string, std::vector<std::pair<benchmark::IterationCount, double>>> runs;
 
-void record(const std::string& name, double totalSeconds, benchmark::IterationCount iterations)
+void record(const std::string& name, double value, const benchmark::State& state)
 {
-    if (iterations > 0)
-        runs[name].emplace_back(iterations, totalSeconds / double(iterations));
+    if (state.iterations() > 0 && !state.error_occurred())
+        runs[name].emplace_back(state.iterations(), value);
+}
+
+double perIteration(double total, const benchmark::State& state)
+{
+    return state.iterations() > 0 ? total / double(state.iterations()) : 0;
 }
 
 // The median of the runs with the most iterations: the repetitions, not the runs that only sized
@@ -378,49 +384,10 @@ void Startup(benchmark::State& state, CourseKind kind)
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    record(keyOf("Startup", kind), total, state.iterations());
+    record(keyOf("Startup", kind), perIteration(total, state), state);
 }
 
 // --- 2. choosing the largest unit, and 3. its baseline ---
-
-void UnitClick(benchmark::State& state, CourseKind kind)
-{
-    Session session(kind);
-    if (!session.started()) {
-        state.SkipWithError("the tool did not start");
-        return;
-    }
-    const UnitChoice& units = session.units();
-    session.click(units.small);
-    const bool smallShown = session.lessonTree->topLevelItemCount() == units.smallLessons;
-    session.click(units.big);
-    if (!smallShown || session.lessonTree->topLevelItemCount() != units.bigLessons) {
-        state.SkipWithError("a click did not fill the lesson tree with the unit's lessons");
-        return;
-    }
-
-    double total = 0;
-    double handler = 0;
-    for (auto _ : state) {
-        session.click(units.small);
-        session.pointAt(units.big);
-        const QPoint at = session.rowOf(units.big);
-        const auto begin = Clock::now();
-        session.press(at);
-        const double pressed = secondsSince(begin);
-        settle(); // layout and paint of the refilled lesson tree
-        const double seconds = secondsSince(begin);
-        state.SetIterationTime(seconds);
-        total += seconds;
-        handler += pressed;
-    }
-    state.counters["handler_ms"] = benchmark::Counter(handler * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["paint_ms"] =
-        benchmark::Counter((total - handler) * 1e3, benchmark::Counter::kAvgIterations);
-    record(keyOf("UnitClick", kind), total, state.iterations());
-    if (const auto baseline = figure(keyOf("UnitClickBaseline", kind)); baseline && state.iterations() > 0)
-        state.counters["vs_baseline"] = total / double(state.iterations()) / *baseline;
-}
 
 // A node as the lesson tree holds it.
 struct NodeCopy {
@@ -443,37 +410,12 @@ NodeCopy copyOf(const QTreeWidgetItem* item)
     return node;
 }
 
-struct LessonTreeCopy {
-    std::vector<NodeCopy> big;
-    std::vector<NodeCopy> small;
-    QSize size;
-    QFont font;
-};
-
 std::vector<NodeCopy> copyOf(const QTreeWidget* tree)
 {
     std::vector<NodeCopy> nodes;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         nodes.push_back(copyOf(tree->topLevelItem(i)));
     return nodes;
-}
-
-// What the tool's lesson tree holds after each of the two clicks, taken from a run of the tool.
-std::optional<LessonTreeCopy> lessonTreeCopy(CourseKind kind)
-{
-    Session session(kind);
-    if (!session.started())
-        return std::nullopt;
-    LessonTreeCopy copy;
-    session.click(session.units().small);
-    copy.small = copyOf(session.lessonTree);
-    session.click(session.units().big);
-    copy.big = copyOf(session.lessonTree);
-    copy.size = session.lessonTree->size();
-    copy.font = session.lessonTree->font();
-    if (int(copy.big.size()) != session.units().bigLessons)
-        return std::nullopt;
-    return copy;
 }
 
 void addNodes(QTreeWidgetItem* item, const NodeCopy& node)
@@ -486,47 +428,140 @@ void addNodes(QTreeWidgetItem* item, const NodeCopy& node)
         addNodes(new QTreeWidgetItem(item), child); // owned by its parent
 }
 
-void fill(QTreeWidget& tree, const std::vector<NodeCopy>& nodes)
+// What the tool's lesson tree shows after a click on the small and on the big unit.
+struct LessonTreeCopy {
+    std::vector<NodeCopy> big;
+    std::vector<NodeCopy> small;
+    QSize size;
+    QFont font;
+};
+
+// Both clicks, checked: null when the lesson tree does not then hold the unit's lessons.
+std::optional<LessonTreeCopy> clickBothUnits(Session& session)
 {
-    tree.setUpdatesEnabled(false);
-    tree.clear();
-    for (const NodeCopy& node : nodes)
-        addNodes(new QTreeWidgetItem(&tree), node); // owned by the tree
-    tree.setUpdatesEnabled(true);
+    const UnitChoice& units = session.units();
+    LessonTreeCopy copy;
+    session.click(units.small);
+    copy.small = copyOf(session.lessonTree);
+    session.click(units.big);
+    copy.big = copyOf(session.lessonTree);
+    copy.size = session.lessonTree->size();
+    copy.font = session.lessonTree->font();
+    if (int(copy.small.size()) != units.smallLessons || int(copy.big.size()) != units.bigLessons)
+        return std::nullopt;
+    return copy;
+}
+
+// A bare QTreeWidget like the lesson tree, filled the way the tool fills it. It lies beyond the
+// screen's right edge, where it is painted but never under the tool's pointer.
+class BareTree {
+public:
+    explicit BareTree(const LessonTreeCopy& copy)
+        : m_copy(copy)
+    {
+        m_tree.setHeaderHidden(true);
+        m_tree.setFont(copy.font);
+        m_tree.resize(copy.size);
+        m_tree.move(QGuiApplication::primaryScreen()->geometry().right() + 100, 0);
+        m_tree.show();
+        settle();
+    }
+
+    // The small unit's nodes untimed, then the big unit's: the seconds of the fill and of it all.
+    std::pair<double, double> fillBig()
+    {
+        fill(m_copy.small);
+        settle();
+        const auto begin = Clock::now();
+        fill(m_copy.big);
+        const double filled = secondsSince(begin);
+        settle();
+        return {filled, secondsSince(begin)};
+    }
+
+private:
+    void fill(const std::vector<NodeCopy>& nodes)
+    {
+        m_tree.setUpdatesEnabled(false);
+        m_tree.clear();
+        for (const NodeCopy& node : nodes)
+            addNodes(new QTreeWidgetItem(&m_tree), node); // owned by the tree
+        m_tree.setUpdatesEnabled(true);
+    }
+
+    const LessonTreeCopy& m_copy;
+    QTreeWidget m_tree;
+};
+
+void splitCounters(benchmark::State& state, double handler, double total)
+{
+    state.counters["handler_ms"] = benchmark::Counter(handler * 1e3, benchmark::Counter::kAvgIterations);
+    state.counters["paint_ms"] =
+        benchmark::Counter((total - handler) * 1e3, benchmark::Counter::kAvgIterations);
+}
+
+// Each iteration also fills the bare tree, so vs_baseline compares the two under the same load.
+void UnitClick(benchmark::State& state, CourseKind kind)
+{
+    Session session(kind);
+    const std::optional<LessonTreeCopy> copy =
+        session.started() ? clickBothUnits(session) : std::optional<LessonTreeCopy>();
+    if (!copy) {
+        state.SkipWithError("a click did not fill the lesson tree with the unit's lessons");
+        return;
+    }
+    BareTree bare(*copy);
+
+    const UnitChoice& units = session.units();
+    double total = 0;
+    double handler = 0;
+    double baseline = 0;
+    for (auto _ : state) {
+        session.click(units.small);
+        session.pointAt(units.big);
+        const QPoint at = session.rowOf(units.big);
+        const auto begin = Clock::now();
+        session.press(at);
+        const double pressed = secondsSince(begin);
+        settle(); // layout and paint of the refilled lesson tree
+        const double seconds = secondsSince(begin);
+        state.SetIterationTime(seconds);
+        total += seconds;
+        handler += pressed;
+        baseline += bare.fillBig().second;
+    }
+    splitCounters(state, handler, total);
+    record(keyOf("UnitClick", kind), perIteration(total, state), state);
+    if (baseline > 0) {
+        state.counters["vs_baseline"] = total / baseline;
+        record(keyOf("UnitClickRatio", kind), total / baseline, state);
+    }
 }
 
 void UnitClickBaseline(benchmark::State& state, CourseKind kind)
 {
-    const std::optional<LessonTreeCopy> copy = lessonTreeCopy(kind);
+    std::optional<LessonTreeCopy> copy;
+    {
+        Session session(kind);
+        if (session.started())
+            copy = clickBothUnits(session);
+    }
     if (!copy) {
         state.SkipWithError("the tool's lesson tree could not be copied");
         return;
     }
-    QTreeWidget tree;
-    tree.setHeaderHidden(true);
-    tree.setFont(copy->font);
-    tree.resize(copy->size);
-    tree.show();
-    settle();
+    BareTree bare(*copy);
 
     double total = 0;
     double filling = 0;
     for (auto _ : state) {
-        fill(tree, copy->small);
-        settle();
-        const auto begin = Clock::now();
-        fill(tree, copy->big);
-        const double filled = secondsSince(begin);
-        settle();
-        const double seconds = secondsSince(begin);
+        const auto [filled, seconds] = bare.fillBig();
         state.SetIterationTime(seconds);
         total += seconds;
         filling += filled;
     }
-    state.counters["handler_ms"] = benchmark::Counter(filling * 1e3, benchmark::Counter::kAvgIterations);
-    state.counters["paint_ms"] =
-        benchmark::Counter((total - filling) * 1e3, benchmark::Counter::kAvgIterations);
-    record(keyOf("UnitClickBaseline", kind), total, state.iterations());
+    splitCounters(state, filling, total);
+    record(keyOf("UnitClickBaseline", kind), perIteration(total, state), state);
 }
 
 // --- 4. a mouse move over the lessons, and 5. the cursor check ---
@@ -591,7 +626,7 @@ void LessonMouseMove(benchmark::State& state, CourseKind kind, int firstRow, con
         total += seconds;
     }
     state.counters["then_paint_us"] = benchmark::Counter(painting * 1e6, benchmark::Counter::kAvgIterations);
-    record(keyOf(name, kind), total, state.iterations());
+    record(keyOf(name, kind), perIteration(total, state), state);
 }
 
 void CursorCheckTick(benchmark::State& state, CourseKind kind)
@@ -624,7 +659,7 @@ void CursorCheckTick(benchmark::State& state, CourseKind kind)
         state.SetIterationTime(seconds);
         total += seconds;
     }
-    record(keyOf("CursorCheckTick", kind), total, state.iterations());
+    record(keyOf("CursorCheckTick", kind), perIteration(total, state), state);
 }
 
 // --- the goals ---
@@ -640,7 +675,7 @@ void reportGoals()
     const std::string largest = courseName(CourseKind::Largest);
     const Goal goals[] = {
         {"unit click on the largest unit within 16 ms", "UnitClick/" + largest, 16e-3, false},
-        {"unit click within 1.5 times its baseline", "UnitClick/" + largest, 1.5, true},
+        {"unit click within 1.5 times its baseline", "UnitClickRatio/" + largest, 1.5, true},
         {"a mouse move over the lessons under 0.1 ms", "LessonMouseMove/" + largest, 1e-4, false},
         {"... over the top two lessons under 0.1 ms", "LessonMouseMoveTopRow/" + largest, 1e-4, false},
         {"a cursor check tick under 0.1 ms", "CursorCheckTick/" + largest, 1e-4, false},
@@ -648,24 +683,27 @@ void reportGoals()
     };
     std::printf("\nGoals (largest course; the median of the repetitions):\n");
     for (const Goal& goal : goals) {
-        const auto result = figure(goal.key);
-        const auto baseline = figure("UnitClickBaseline/" + largest);
-        if (!result || (goal.ratio && !baseline)) {
+        const std::optional<double> value = figure(goal.key);
+        if (!value) {
             std::printf("  %-48s not measured\n", goal.what);
             continue;
         }
-        const double value = goal.ratio ? *result / *baseline : *result;
-        const bool met = value <= goal.limit;
+        const char* verdict = *value <= goal.limit ? "met" : "MISSED";
         if (goal.ratio)
-            std::printf("  %-48s %8.2f x      %s\n", goal.what, value, met ? "met" : "MISSED");
+            std::printf("  %-48s %8.2f x      %s\n", goal.what, *value, verdict);
         else
-            std::printf("  %-48s %8.3f ms     %s\n", goal.what, value * 1e3, met ? "met" : "MISSED");
+            std::printf("  %-48s %8.3f ms     %s\n", goal.what, *value * 1e3, verdict);
     }
+    std::printf("Click / baseline:\n");
     for (CourseKind kind : {CourseKind::Sample, CourseKind::Largest}) {
+        const auto paired = figure(keyOf("UnitClickRatio", kind));
         const auto click = figure(keyOf("UnitClick", kind));
         const auto baseline = figure(keyOf("UnitClickBaseline", kind));
+        if (paired)
+            std::printf("  %-14s %5.2f x in the same iterations", courseName(kind), *paired);
         if (click && baseline)
-            std::printf("  click / baseline, %-30s %8.2f x\n", courseName(kind), *click / *baseline);
+            std::printf(", %5.2f x of the two benchmarks", *click / *baseline);
+        std::printf("\n");
     }
 }
 

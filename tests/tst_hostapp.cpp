@@ -19,6 +19,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QSet>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -543,6 +545,34 @@ private slots:
             listed << session.window().callList()->item(i)->text();
         QCOMPARE(listed.filter(QStringLiteral("RequestClose Tallyboard")).size(), 2);
         QCOMPARE(listed.filter(QStringLiteral("ReportShutdown Tallyboard")).size(), 2);
+    }
+
+    // The real X11 platform, under Xvfb (which make test installs).
+    void runsOnARealDisplay()
+    {
+        const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
+        if (xvfbRun.isEmpty())
+            QSKIP("Xvfb is not installed");
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        run.setProcessEnvironment(environment);
+        run.setWorkingDirectory(m_dir->path());
+        run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                            QStringLiteral(HOST_EXECUTABLE), QStringLiteral("--screenshot"), QStringLiteral("x11.png"),
+                            QStringLiteral("--report"), QStringLiteral("report.json")});
+        QVERIFY(run.waitForFinished(90000));
+        QCOMPARE(run.exitCode(), 0);
+        QCOMPARE(readJson(path(QStringLiteral("report.json"))).value(QLatin1String("init")).toBool(), true);
+
+        const QImage picture(path(QStringLiteral("x11.png")));
+        QCOMPARE(picture.size(), QSize(640, 480));
+        QSet<QRgb> colours;
+        for (int y = 0; y < picture.height(); y += 7)
+            for (int x = 0; x < picture.width(); x += 7)
+                colours.insert(picture.pixel(x, y));
+        QVERIFY2(colours.size() > 50, "the window drew next to nothing");
     }
 
     void helpListsEveryOption()
