@@ -113,9 +113,9 @@ void frmTallyboard::FillLessonTree(QObject* MenuData, qint16 Unit)
     const int count = collection.Count();
     for (int position = 1; position <= count; ++position) {
         QObject* item = collection.Item(position);
-        if (Utils::UnitFromIndexKey(toInt32(readMember(item, "IndexKey"))) != Unit)
-            continue;
         const ItemHead head = headOf(item);
+        if (Utils::UnitFromIndexKey(head.indexKey) != Unit)
+            continue;
         const qint16 itemType = toInt16(readMember(item, "ItemType"));
         if (itemType == LessonItem) {
             QString text =
