@@ -233,21 +233,19 @@ void SkinChecker::scanLines(const QString& path)
     try {
         while (const std::optional<QString> read = file.readLine()) {
             ++number;
-            QString line = *read;
-            CleanConfigLine(line);
-            if (line.isEmpty() || line.startsWith(u'#'))
+            const ConfigLine line = classifyConfigLine(*read);
+            const QString& name = line.name;
+            const QString where = ConfigName + u':' + QString::number(number);
+            if (line.kind == ConfigLine::Blank || line.kind == ConfigLine::Comment)
                 continue;
-            if (line.compare(QLatin1String("[CONFIG]"), Qt::CaseInsensitive) == 0) {
+            if (line.kind == ConfigLine::ConfigHeader) {
                 inSection = true;
                 continue;
             }
-            if (line.compare(QLatin1String("[RULES]"), Qt::CaseInsensitive) == 0) {
+            if (line.kind == ConfigLine::RulesHeader) {
                 afterRules = true;
                 continue;
             }
-            const qsizetype equals = line.indexOf(u'=');
-            const QString name = equals < 0 ? QString() : trimSpaces(line.left(equals));
-            const QString where = ConfigName + u':' + QString::number(number);
             if (afterRules) {
                 // Rules have a grammar of their own: only the tool's own names are likely slips.
                 if (m_known.contains(name))
@@ -259,12 +257,10 @@ void SkinChecker::scanLines(const QString& path)
                     warning(where, name + QStringLiteral(" comes before [CONFIG]: ignored"));
                 continue;
             }
-            if (equals < 0) {
-                warning(where, QStringLiteral("a line without \"=\" is ignored: ") + line);
-                continue;
-            }
-            if (name.isEmpty()) {
-                warning(where, QStringLiteral("a line without a name before \"=\" is ignored"));
+            if (line.kind == ConfigLine::Other) {
+                warning(where, line.text.contains(u'=')
+                                   ? QStringLiteral("a line without a name before \"=\" is ignored")
+                                   : QStringLiteral("a line without \"=\" is ignored: ") + line.text);
                 continue;
             }
             if (m_lines.contains(name))

@@ -70,30 +70,49 @@ qint32 SettingsTable::colour(const QString& name) const
     return ParseRGB(text(name));
 }
 
+ConfigLine classifyConfigLine(const QString& line)
+{
+    ConfigLine classified;
+    classified.text = line;
+    CleanConfigLine(classified.text);
+    const QString& text = classified.text;
+    if (text.isEmpty())
+        return classified;
+    if (text.startsWith(u'#')) {
+        classified.kind = ConfigLine::Comment;
+    } else if (text.compare(QLatin1String("[CONFIG]"), Qt::CaseInsensitive) == 0) {
+        classified.kind = ConfigLine::ConfigHeader;
+    } else if (text.compare(QLatin1String("[RULES]"), Qt::CaseInsensitive) == 0) {
+        classified.kind = ConfigLine::RulesHeader;
+    } else if (const qsizetype equals = text.indexOf(u'='); equals >= 0) {
+        classified.name = trimSpaces(text.left(equals));
+        classified.value = trimSpaces(text.mid(equals + 1));
+        classified.kind = classified.name.isEmpty() ? ConfigLine::Other : ConfigLine::Setting;
+    } else {
+        classified.kind = ConfigLine::Other;
+    }
+    return classified;
+}
+
 void readSettings(TextFile& file, SettingsTable& table)
 {
     bool inSection = false;
     while (const std::optional<QString> read = file.readLine()) {
-        QString line = *read;
-        CleanConfigLine(line);
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
-        if (line.compare(QLatin1String("[CONFIG]"), Qt::CaseInsensitive) == 0) {
+        const ConfigLine line = classifyConfigLine(*read);
+        switch (line.kind) {
+        case ConfigLine::ConfigHeader:
             inSection = true;
-            continue;
-        }
-        // Nothing after the rules header is a setting: the rest of the file is left unread.
-        if (line.compare(QLatin1String("[RULES]"), Qt::CaseInsensitive) == 0)
+            break;
+        case ConfigLine::RulesHeader:
+            // Nothing after the rules header is a setting: the rest of the file is left unread.
             return;
-        if (!inSection)
-            continue;
-        const qsizetype equals = line.indexOf(u'=');
-        if (equals < 0)
-            continue;
-        const QString name = trimSpaces(line.left(equals));
-        if (name.isEmpty())
-            continue;
-        table.set(name, trimSpaces(line.mid(equals + 1)));
+        case ConfigLine::Setting:
+            if (inSection)
+                table.set(line.name, line.value);
+            break;
+        default:
+            break;
+        }
     }
 }
 

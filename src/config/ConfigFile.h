@@ -43,6 +43,17 @@ private:
     QHash<QString, qsizetype> m_index;
 };
 
+// What one line of the skin file is, once cleaned.
+struct ConfigLine {
+    enum Kind { Blank, Comment, ConfigHeader, RulesHeader, Setting, Other };
+    Kind kind = Blank;
+    QString text;  // the cleaned line
+    QString name;  // for a Setting: the text before the first "=", without spaces at its ends
+    QString value; // for a Setting: the text after it, likewise
+};
+// A line with "=" but an empty name is Other: no lookup ever uses an empty name.
+ConfigLine classifyConfigLine(const QString& line);
+
 // Adds the settings of file's [CONFIG] section to table. An input error propagates; what was read
 // before it stays in table.
 void readSettings(TextFile& file, SettingsTable& table);
