@@ -7,8 +7,8 @@
 // The window's exit button ("roseExit"): one push button that draws the part of the window's
 // background picture lying behind it, then its caption centred in the control's font, so it
 // looks painted on the window. The pointer over it gives a lighter look with a 1-pixel frame,
-// a press a darker one. It reports the pointer entering and leaving (also while disabled, so
-// the window can explain why nothing happens) and each click, always with its name and index
+// a press a darker one. It reports the pointer entering and leaving (also while disabled: what
+// that means is the window's to decide) and each click, always with its name and index
 // "1". It never takes keyboard focus from the window's other controls.
 //
 // The window sets it up once: Move, ImageFolder, SetBackdrop, AddButton, SetButtonMenu,
