@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 PACKAGES := cmake make g++ qt6-base-dev qt6-qpa-plugins \
             fonts-liberation2 fonts-dejavu-core xvfb xauth
 
-.PHONY: all deps build test test-sanitize demo bench format clean
+.PHONY: all deps build test test-sanitize demo bench fuzz format clean
 
 all: build
 
@@ -38,6 +38,18 @@ bench:
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target tallyboard-bench
 	$(BUILD_DIR)/bin/tallyboard-bench --benchmark_counters_tabular=true $(BENCH_ARGS)
+
+# The libFuzzer targets (fuzz/), built with clang in their own folder, each run for FUZZ_SECONDS on a
+# scratch copy of its corpus.
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_PACKAGES := $(PACKAGES) clang libclang-rt-14-dev
+fuzz:
+	@scripts/install-deps.sh $(FUZZ_PACKAGES)
+	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DTALLYBOARD_FUZZ=ON \
+	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_DIR) -j$(JOBS)
+	fuzz/run.sh $(abspath $(FUZZ_DIR)) $(FUZZ_SECONDS)
 
 # The reference host on the sample installation; without a display it writes tallyboard.png and a
 # summary into the build folder and exits.

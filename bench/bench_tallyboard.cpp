@@ -1,6 +1,7 @@
 // Speed of the tool as the reference host drives it: start-up, choosing the largest unit (against a
 // bare QTreeWidget filled with the same nodes), a mouse move over the lessons and the cursor check.
 // Runs on the offscreen platform; README.md, "Benchmarks", gives the goals.
+#include "AutomationError.h"
 #include "CourseFile.h"
 #include "CreateObject.h"
 #include "HostMainWindow.h"
@@ -200,16 +201,21 @@ QWidget* toolWindow()
 }
 
 // A new tool through Init (top-level, no parent window) and its two messages; null on failure.
+// The progress file is missing, so the tool creates it empty: callers remove it first.
 std::unique_ptr<QObject> startTool(ToolManager& manager, MenuCollection& course)
 {
-    QFile::remove(progressPath()); // missing: the tool creates it empty
-    auto object = CreateObject(QStringLiteral("Tallyboard.CTallyboard"));
-    auto* tool = qobject_cast<IResTalk*>(object.get());
-    if (!tool || !tool->Init(&manager, ResID, false, 2, 0))
+    try {
+        auto object = CreateObject(QStringLiteral("Tallyboard.CTallyboard"));
+        auto* tool = qobject_cast<IResTalk*>(object.get());
+        if (!tool || !tool->Init(&manager, ResID, false, 2, 0))
+            return nullptr;
+        tool->Message(progressPath());
+        tool->Message(QVariant::fromValue<QObject*>(&course));
+        return object;
+    } catch (const AutomationError& error) {
+        std::fprintf(stderr, "the tool failed: %s\n", error.what());
         return nullptr;
-    tool->Message(progressPath());
-    tool->Message(QVariant::fromValue<QObject*>(&course));
-    return object;
+    }
 }
 
 void stopTool(std::unique_ptr<QObject> object)
@@ -247,6 +253,7 @@ public:
         : m_course(loadCourse(kind))
         , m_units(chooseUnits(*m_course))
     {
+        QFile::remove(progressPath());
         m_object = startTool(m_host.manager, *m_course);
         settle();
         window = toolWindow();
@@ -363,6 +370,17 @@ std::string keyOf(const char* benchmark, CourseKind kind)
 
 // --- 1. start-up ---
 
+// The timed parts are functions of their own, never inlined, so that a profiler can collect just
+// them: valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*timedClick*' ...
+[[gnu::noinline]] std::pair<std::unique_ptr<QObject>, double> timedStart(ToolManager& manager,
+                                                                         MenuCollection& course)
+{
+    const auto begin = Clock::now();
+    auto object = startTool(manager, course);
+    settle(); // the first paint of the shown window
+    return {std::move(object), secondsSince(begin)};
+}
+
 void Startup(benchmark::State& state, CourseKind kind)
 {
     Host host;
@@ -370,10 +388,7 @@ void Startup(benchmark::State& state, CourseKind kind)
     for (auto _ : state) {
         auto course = loadCourse(kind);
         QFile::remove(progressPath());
-        const auto begin = Clock::now();
-        auto object = startTool(host.manager, *course);
-        settle(); // the first paint of the shown window
-        const double seconds = secondsSince(begin);
+        auto [object, seconds] = timedStart(host.manager, *course);
         QWidget* window = toolWindow();
         const bool shown = object && window && window->isVisible() && !reportedError(host.manager);
         stopTool(std::move(object));
@@ -452,6 +467,25 @@ std::optional<LessonTreeCopy> clickBothUnits(Session& session)
     return copy;
 }
 
+void fillTree(QTreeWidget& tree, const std::vector<NodeCopy>& nodes)
+{
+    tree.setUpdatesEnabled(false);
+    tree.clear();
+    for (const NodeCopy& node : nodes)
+        addNodes(new QTreeWidgetItem(&tree), node); // owned by the tree
+    tree.setUpdatesEnabled(true);
+}
+
+// The seconds of the fill, and of the fill and its paint.
+[[gnu::noinline]] std::pair<double, double> timedFill(QTreeWidget& tree, const std::vector<NodeCopy>& nodes)
+{
+    const auto begin = Clock::now();
+    fillTree(tree, nodes);
+    const double filled = secondsSince(begin);
+    settle();
+    return {filled, secondsSince(begin)};
+}
+
 // A bare QTreeWidget like the lesson tree, filled the way the tool fills it. It lies beyond the
 // screen's right edge, where it is painted but never under the tool's pointer.
 class BareTree {
@@ -470,28 +504,25 @@ public:
     // The small unit's nodes untimed, then the big unit's: the seconds of the fill and of it all.
     std::pair<double, double> fillBig()
     {
-        fill(m_copy.small);
+        fillTree(m_tree, m_copy.small);
         settle();
-        const auto begin = Clock::now();
-        fill(m_copy.big);
-        const double filled = secondsSince(begin);
-        settle();
-        return {filled, secondsSince(begin)};
+        return timedFill(m_tree, m_copy.big);
     }
 
 private:
-    void fill(const std::vector<NodeCopy>& nodes)
-    {
-        m_tree.setUpdatesEnabled(false);
-        m_tree.clear();
-        for (const NodeCopy& node : nodes)
-            addNodes(new QTreeWidgetItem(&m_tree), node); // owned by the tree
-        m_tree.setUpdatesEnabled(true);
-    }
-
     const LessonTreeCopy& m_copy;
     QTreeWidget m_tree;
 };
+
+// The seconds of the press and release, and of them and the refilled lesson tree's paint.
+[[gnu::noinline]] std::pair<double, double> timedClick(Session& session, QPoint at)
+{
+    const auto begin = Clock::now();
+    session.press(at);
+    const double pressed = secondsSince(begin);
+    settle();
+    return {pressed, secondsSince(begin)};
+}
 
 void splitCounters(benchmark::State& state, double handler, double total)
 {
@@ -519,12 +550,7 @@ void UnitClick(benchmark::State& state, CourseKind kind)
     for (auto _ : state) {
         session.click(units.small);
         session.pointAt(units.big);
-        const QPoint at = session.rowOf(units.big);
-        const auto begin = Clock::now();
-        session.press(at);
-        const double pressed = secondsSince(begin);
-        settle(); // layout and paint of the refilled lesson tree
-        const double seconds = secondsSince(begin);
+        const auto [pressed, seconds] = timedClick(session, session.rowOf(units.big));
         state.SetIterationTime(seconds);
         total += seconds;
         handler += pressed;
@@ -593,6 +619,20 @@ std::optional<LessonRows> showBigUnit(Session& session, int firstRow)
     return rows;
 }
 
+[[gnu::noinline]] double timedMove(Session& session, QPoint at)
+{
+    const auto begin = Clock::now();
+    session.moveOverLesson(at);
+    return secondsSince(begin);
+}
+
+[[gnu::noinline]] double timedTick(QWidget* window)
+{
+    const auto begin = Clock::now();
+    QMetaObject::invokeMethod(window, "tmrCursorCheck_Timer");
+    return secondsSince(begin);
+}
+
 void LessonMouseMove(benchmark::State& state, CourseKind kind, int firstRow, const char* name)
 {
     Session session(kind);
@@ -616,9 +656,7 @@ void LessonMouseMove(benchmark::State& state, CourseKind kind, int firstRow, con
     bool onFirst = false;
     for (auto _ : state) {
         onFirst = !onFirst;
-        const auto begin = Clock::now();
-        session.moveOverLesson(onFirst ? rows->first : rows->second);
-        const double seconds = secondsSince(begin);
+        const double seconds = timedMove(session, onFirst ? rows->first : rows->second);
         const auto paintBegin = Clock::now();
         settle(); // the repaint the move asked for, outside the timed part
         painting += secondsSince(paintBegin);
@@ -653,9 +691,7 @@ void CursorCheckTick(benchmark::State& state, CourseKind kind)
     for (auto _ : state) {
         session.moveOverLesson(rows->first); // a lesson to give its colours back
         settle();
-        const auto begin = Clock::now();
-        QMetaObject::invokeMethod(session.window, "tmrCursorCheck_Timer");
-        const double seconds = secondsSince(begin);
+        const double seconds = timedTick(session.window);
         state.SetIterationTime(seconds);
         total += seconds;
     }
@@ -699,10 +735,11 @@ void reportGoals()
         const auto paired = figure(keyOf("UnitClickRatio", kind));
         const auto click = figure(keyOf("UnitClick", kind));
         const auto baseline = figure(keyOf("UnitClickBaseline", kind));
+        std::printf("  %-14s", courseName(kind));
         if (paired)
-            std::printf("  %-14s %5.2f x in the same iterations", courseName(kind), *paired);
+            std::printf(" %5.2f x in the same iterations;", *paired);
         if (click && baseline)
-            std::printf(", %5.2f x of the two benchmarks", *click / *baseline);
+            std::printf(" %5.2f x of the two benchmarks' figures", *click / *baseline);
         std::printf("\n");
     }
 }
