@@ -66,4 +66,23 @@ void TabbedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->restore();
 }
 
+QSize TabbedTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const QVariant own = index.data(Qt::FontRole);
+    const QFont font = own.isValid() ? qvariant_cast<QFont>(own).resolve(option.font) : option.font;
+    const QString key = font.key();
+    auto height = m_rowHeights.constFind(key);
+    if (height == m_rowHeights.cend()) {
+        QStyleOptionViewItem sample = option;
+        sample.font = font;
+        sample.fontMetrics = QFontMetrics(font);
+        sample.text = QStringLiteral("Xg");
+        sample.features |= QStyleOptionViewItem::HasDisplay;
+        const QSize size =
+            styleOf(sample)->sizeFromContents(QStyle::CT_ItemViewItem, &sample, QSize(), sample.widget);
+        height = m_rowHeights.insert(key, size.height());
+    }
+    return QSize(option.rect.width(), *height);
+}
+
 } // namespace tallyboard

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <QHash>
 #include <QStyledItemDelegate>
 
 namespace tallyboard {
 
 class TreeControl;
 
-// Draws a node as the style draws an item (background, selection mark, focus), then its text in
+// Draws a node as the style draws an item (background, selection mark), then its text in
 // columns at the tree's tab stops.
 class TabbedTextDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -16,12 +17,16 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+    // A node is one line of text, so its row's height depends on its font alone: measured once per
+    // font, which keeps a colour change (the hover highlight) from laying the row's text out again.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
     // The rectangle of each tab-separated piece of the text, for an item drawn in option.rect.
     QList<QRect> columnRects(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
     TreeControl& m_tree;
+    mutable QHash<QString, int> m_rowHeights; // by QFont::key()
 };
 
 } // namespace tallyboard
