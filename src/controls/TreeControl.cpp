@@ -62,6 +62,9 @@ qint32 TreeNode::BackColor() const
 
 void TreeNode::setBackColor(qint32 color)
 {
+    // Nothing to take away: spares the view a change to redraw (every new node is given -1).
+    if (color == NoColor && !m_item->data(Column, Qt::BackgroundRole).isValid())
+        return;
     m_item->setData(Column, Qt::BackgroundRole,
                     color == NoColor ? QVariant() : QVariant(QBrush(colorFromValue(color))));
 }

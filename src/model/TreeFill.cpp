@@ -113,9 +113,10 @@ void frmTallyboard::FillLessonTree(QObject* MenuData, qint16 Unit)
     const int count = collection.Count();
     for (int position = 1; position <= count; ++position) {
         QObject* item = collection.Item(position);
-        const ItemHead head = headOf(item);
-        if (Utils::UnitFromIndexKey(head.indexKey) != Unit)
+        // Other units' items are skipped on their key alone: the lesson tree shows one unit of many.
+        if (Utils::UnitFromIndexKey(toInt32(readMember(item, "IndexKey"))) != Unit)
             continue;
+        const ItemHead head = headOf(item);
         const qint16 itemType = toInt16(readMember(item, "ItemType"));
         if (itemType == LessonItem) {
             QString text =

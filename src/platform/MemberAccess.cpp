@@ -2,6 +2,7 @@
 
 #include "AutomationError.h"
 
+#include <QHash>
 #include <QMetaMethod>
 #include <QMetaProperty>
 
@@ -24,9 +25,43 @@ void requireObject(const QObject* object)
                               .arg(QLatin1String(object->metaObject()->className()), QLatin1String(name)));
 }
 
+// Hosts hand over thousands of items of one class: a property's index is looked up once per class.
+int propertyIndex(const QMetaObject* meta, const char* name)
+{
+    static QHash<std::pair<const QMetaObject*, QByteArray>, int> known;
+    const std::pair<const QMetaObject*, QByteArray> key{meta, QByteArray(name)};
+    const auto found = known.constFind(key);
+    if (found != known.cend())
+        return *found;
+    const int index = meta->indexOfProperty(name);
+    known.insert(key, index);
+    return index;
+}
+
+// The invokable method or slot of that name and number of parameters, looked up once per class.
+QMetaMethod findMethod(const QMetaObject* meta, const char* name, int parameterCount)
+{
+    static QHash<std::pair<const QMetaObject*, QByteArray>, int> known;
+    const std::pair<const QMetaObject*, QByteArray> key{meta, QByteArray(name) + '/' +
+                                                                  QByteArray::number(parameterCount)};
+    auto found = known.constFind(key);
+    if (found == known.cend()) {
+        int index = -1;
+        for (int i = meta->methodCount() - 1; i >= 0 && index < 0; --i) {
+            const QMetaMethod candidate = meta->method(i);
+            if ((candidate.methodType() == QMetaMethod::Method ||
+                 candidate.methodType() == QMetaMethod::Slot) &&
+                candidate.name() == name && candidate.parameterCount() == parameterCount)
+                index = i;
+        }
+        found = known.insert(key, index);
+    }
+    return *found < 0 ? QMetaMethod() : meta->method(*found);
+}
+
 QMetaProperty findProperty(const QObject* object, const char* name)
 {
-    const int index = object->metaObject()->indexOfProperty(name);
+    const int index = propertyIndex(object->metaObject(), name);
     if (index < 0)
         throwMissing(object, name);
     return object->metaObject()->property(index);
@@ -75,16 +110,7 @@ QVariant callMember(QObject* object, const char* name, const QVariantList& argum
     if (arguments.size() > maxArguments)
         throwMissing(object, name);
 
-    const QMetaObject* meta = object->metaObject();
-    QMetaMethod method;
-    for (int i = meta->methodCount() - 1; i >= 0; --i) {
-        const QMetaMethod candidate = meta->method(i);
-        if ((candidate.methodType() == QMetaMethod::Method || candidate.methodType() == QMetaMethod::Slot) &&
-            candidate.name() == name && candidate.parameterCount() == arguments.size()) {
-            method = candidate;
-            break;
-        }
-    }
+    const QMetaMethod method = findMethod(object->metaObject(), name, int(arguments.size()));
     if (!method.isValid())
         throwMissing(object, name);
 
