@@ -1,5 +1,6 @@
 // The learner's progress data file, read at start-up onto the host's menu items, and the rule by
 // which a whole unit counts as entered.
+#include "model/ProgressData.h"
 #include "AutomationError.h"
 #include "ICollection.h"
 #include "model/MenuItems.h"
@@ -26,7 +27,8 @@ QString withoutTrailingSpaces(const QString& text)
 
 } // namespace
 
-bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)
+bool readProgressData(const QString& filename, QObject* Menu, ProgressPosition& position,
+                      const std::function<void(const AutomationError&)>& reportStep)
 {
     ProgressFile file;
     if (!file.open(filename))
@@ -35,11 +37,11 @@ bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)
         return false;
 
     // From here each step that fails is reported and the reading goes on with the next.
-    const auto step = [this](const auto& work) {
+    const auto step = [&reportStep](const auto& work) {
         try {
             work();
         } catch (const AutomationError& error) {
-            ReportError(0, error.description());
+            reportStep(error);
         }
     };
 
@@ -48,9 +50,9 @@ bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)
 
     QString positionKey;
     step([&] { positionKey = file.readRecord(header.PositionRecord).ItemKey; });
-    m_CurrentUnitKey = Utils::UnitKeyFromKey(positionKey);
-    m_CurrentLessonKey = Utils::LessonKeyFromKey(positionKey);
-    step([&] { m_CurrentUnit = Utils::UnitNumberFromKey(positionKey); });
+    position.unitKey = Utils::UnitKeyFromKey(positionKey);
+    position.lessonKey = Utils::LessonKeyFromKey(positionKey);
+    step([&] { position.unit = Utils::UnitNumberFromKey(positionKey); });
 
     for (qint16 number : header.ItemRecord) {
         if (number == 0)
@@ -66,23 +68,21 @@ bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)
     }
 
     QObject* unitItem = nullptr;
-    bool unitEntered = false;
+    bool alreadyEntered = false;
     step([&] {
-        unitItem = menuCollection(Menu).Item(m_CurrentUnitKey);
-        unitEntered = toFlag(readMember(unitItem, "Entered"));
+        unitItem = menuCollection(Menu).Item(position.unitKey);
+        alreadyEntered = toFlag(readMember(unitItem, "Entered"));
     });
-    if (!unitEntered) {
+    if (!alreadyEntered) {
         step([&] {
-            if (UnitEntered(Menu, m_CurrentUnit))
+            if (unitEntered(Menu, position.unit))
                 writeMember(unitItem, "Entered", true);
         });
     }
     return true;
 }
 
-// A unit is entered when every lesson of its run of items is; the run ends at the first item of
-// another unit or at the end of the collection. A unit with no item is not entered.
-bool frmTallyboard::UnitEntered(QObject* Menu, qint16 Unit)
+bool unitEntered(QObject* Menu, qint16 Unit)
 {
     setMousePointer(MousePointer::Hourglass);
     const auto restore = qScopeGuard([] { setMousePointer(MousePointer::Default); });
@@ -104,6 +104,23 @@ bool frmTallyboard::UnitEntered(QObject* Menu, qint16 Unit)
             return false;
     }
     return inRun;
+}
+
+bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)
+{
+    ProgressPosition position{m_CurrentUnit, m_CurrentUnitKey, m_CurrentLessonKey};
+    const bool read = readProgressData(filename, Menu, position, [this](const AutomationError& error) {
+        ReportError(0, error.description());
+    });
+    m_CurrentUnit = position.unit;
+    m_CurrentUnitKey = position.unitKey;
+    m_CurrentLessonKey = position.lessonKey;
+    return read;
+}
+
+bool frmTallyboard::UnitEntered(QObject* Menu, qint16 Unit)
+{
+    return unitEntered(Menu, Unit);
 }
 
 } // namespace tallyboard
