@@ -19,9 +19,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSet>
 #include <QStandardPaths>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -559,9 +559,10 @@ private slots:
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         run.setProcessEnvironment(environment);
         run.setWorkingDirectory(m_dir->path());
-        run.start(xvfbRun, {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                            QStringLiteral(HOST_EXECUTABLE), QStringLiteral("--screenshot"), QStringLiteral("x11.png"),
-                            QStringLiteral("--report"), QStringLiteral("report.json")});
+        run.start(xvfbRun,
+                  {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
+                   QStringLiteral(HOST_EXECUTABLE), QStringLiteral("--screenshot"), QStringLiteral("x11.png"),
+                   QStringLiteral("--report"), QStringLiteral("report.json")});
         QVERIFY(run.waitForFinished(90000));
         QCOMPARE(run.exitCode(), 0);
         QCOMPARE(readJson(path(QStringLiteral("report.json"))).value(QLatin1String("init")).toBool(), true);

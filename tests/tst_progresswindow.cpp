@@ -214,6 +214,10 @@ private slots:
         clickNode("SSUnitTree", QStringLiteral("1.1"));
         QCOMPARE(node("SSLessonTree", "1.1.1")->text(0), QStringLiteral(" 1\tHello\t\t\t01 Hr 15 Min"));
         QCOMPARE(node("SSLessonTree", "1.1.2")->text(0), QStringLiteral(" 2\tNumbers"));
+        course->find(QStringLiteral("1.1.2"))->setTotalMinutes(100 * 60 + 5);
+        clickNode("SSUnitTree", QStringLiteral("1.2"));
+        clickNode("SSUnitTree", QStringLiteral("1.1"));
+        QCOMPARE(node("SSLessonTree", "1.1.2")->text(0), QStringLiteral(" 2\tNumbers\t\t\t100 Hr 05 Min"));
         QVERIFY(!node("SSLessonTree", "1.1.1")->isExpanded()); // not the current unit: nothing opens
     }
 

@@ -56,13 +56,26 @@ private slots:
     }
     void cleanup() { window.reset(); }
 
+    // With the redraw off, nodes are built outside the view and join it when it is on again.
+    void redrawOnAndOff_data()
+    {
+        QTest::addColumn<bool>("redraw");
+        QTest::newRow("redraw on") << true;
+        QTest::newRow("redraw off") << false;
+    }
+
+    void nodesAreAddedInOrderUnderTheirRelatives_data() { redrawOnAndOff_data(); }
     void nodesAreAddedInOrderUnderTheirRelatives()
     {
+        QFETCH(bool, redraw);
+        tree->setRedraw(redraw);
         TreeNodes& nodes = tree->Nodes();
         nodes.Add(QStringLiteral("1.1"), QStringLiteral("first"));
         nodes.Add(QStringLiteral("1.2"), QStringLiteral("second"));
         nodes.Add(QStringLiteral("1.1"), tvwChild, QStringLiteral("1.1.1"), QStringLiteral("child a"));
         nodes.Add(QStringLiteral("1.1"), tvwChild, QStringLiteral("1.1.2"), QStringLiteral("child b"));
+        QCOMPARE(nodes.Item(QStringLiteral("1.1.2")).Text(), QStringLiteral("child b"));
+        tree->setRedraw(true);
 
         QCOMPARE(tree->topLevelItemCount(), 2);
         QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("second"));
@@ -73,7 +86,10 @@ private slots:
         QCOMPARE(nodes.Item(QStringLiteral("1.2")).Key(), QStringLiteral("1.2"));
         QCOMPARE(nodes.Count(), 4);
 
+        tree->setRedraw(redraw);
+        nodes.Add(QStringLiteral("1.3"), QStringLiteral("dropped"));
         nodes.Clear();
+        tree->setRedraw(true);
         QCOMPARE(tree->topLevelItemCount(), 0);
         QCOMPARE(errorOf([&] { nodes.Item(QStringLiteral("1.1")); }), 5);
         nodes.Add(QStringLiteral("1.1"), QStringLiteral("again")); // keys are free again
@@ -111,8 +127,11 @@ private slots:
         QCOMPARE(nodes.Count(), 1);
     }
 
+    void nodePropertiesReadBack_data() { redrawOnAndOff_data(); }
     void nodePropertiesReadBack()
     {
+        QFETCH(bool, redraw);
+        tree->setRedraw(redraw);
         const TreeNode node = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("unit"));
         QCOMPARE(node.ForeColor(), colorValue(tree->palette().color(QPalette::Text)));
         QCOMPARE(node.BackColor(), NoColor);
@@ -144,6 +163,11 @@ private slots:
         QVERIFY(node.Selected());
         changed.setSelected(false);
         QVERIFY(tree->selectedItems().isEmpty());
+
+        tree->setRedraw(true);
+        QVERIFY(node.Expanded());
+        QCOMPARE(node.FontSize(), qint16(14));
+        QCOMPARE(tree->topLevelItemCount(), 1);
     }
 
     void drawsEachNodeInItsColoursBehindWhichThePictureShows()

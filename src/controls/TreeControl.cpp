@@ -17,11 +17,6 @@ namespace {
 
 constexpr int Column = 0;
 
-TreeControl* treeOf(const QTreeWidgetItem* item)
-{
-    return static_cast<TreeControl*>(item->treeWidget());
-}
-
 [[noreturn]] void throwInvalidKey(const QString& what, const QString& key)
 {
     throw AutomationError(AutomationError::InvalidArgument, what.arg(key));
@@ -30,6 +25,18 @@ TreeControl* treeOf(const QTreeWidgetItem* item)
 } // namespace
 
 // --- TreeNode ---
+
+TreeControl& TreeNode::tree() const
+{
+    return m_tree ? *m_tree : *static_cast<TreeControl*>(m_item->treeWidget());
+}
+
+QTreeWidgetItem* TreeNode::shownItem() const
+{
+    if (m_tree)
+        m_tree->Nodes().insertWaiting();
+    return m_item;
+}
 
 QString TreeNode::Key() const
 {
@@ -46,7 +53,7 @@ qint32 TreeNode::ForeColor() const
     const QVariant brush = m_item->data(Column, Qt::ForegroundRole);
     if (brush.isValid())
         return colorValue(brush.value<QBrush>().color());
-    return colorValue(treeOf(m_item)->palette().color(QPalette::Text));
+    return colorValue(tree().palette().color(QPalette::Text));
 }
 
 void TreeNode::setForeColor(qint32 color)
@@ -72,7 +79,7 @@ void TreeNode::setBackColor(qint32 color)
 QFont TreeNode::font() const
 {
     const QVariant own = m_item->data(Column, Qt::FontRole);
-    return own.isValid() ? own.value<QFont>() : treeOf(m_item)->font();
+    return own.isValid() ? own.value<QFont>() : tree().font();
 }
 
 bool TreeNode::FontBold() const
@@ -82,9 +89,7 @@ bool TreeNode::FontBold() const
 
 void TreeNode::setFontBold(bool bold)
 {
-    QFont changed = font();
-    changed.setBold(bold);
-    m_item->setData(Column, Qt::FontRole, changed);
+    m_item->setData(Column, Qt::FontRole, tree().changedFont(font(), TreeControl::FontChange::Bold, bold));
 }
 
 qint16 TreeNode::FontSize() const
@@ -97,29 +102,28 @@ void TreeNode::setFontSize(qint16 points)
     if (points <= 0)
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("A font size of %1 points is not possible").arg(points));
-    QFont changed = font();
-    changed.setPointSize(points);
-    m_item->setData(Column, Qt::FontRole, changed);
+    m_item->setData(Column, Qt::FontRole,
+                    tree().changedFont(font(), TreeControl::FontChange::PointSize, points));
 }
 
 bool TreeNode::Expanded() const
 {
-    return m_item->isExpanded();
+    return shownItem()->isExpanded();
 }
 
 void TreeNode::setExpanded(bool expanded)
 {
-    m_item->setExpanded(expanded);
+    shownItem()->setExpanded(expanded);
 }
 
 bool TreeNode::Selected() const
 {
-    return m_item->isSelected();
+    return shownItem()->isSelected();
 }
 
 void TreeNode::setSelected(bool selected)
 {
-    m_item->setSelected(selected);
+    shownItem()->setSelected(selected);
 }
 
 // --- TreeNodes ---
@@ -127,7 +131,20 @@ void TreeNode::setSelected(bool selected)
 void TreeNodes::Clear()
 {
     m_byKey.clear();
+    m_waiting.clear();
     m_tree.clear();
+}
+
+void TreeNodes::insertWaiting() const
+{
+    if (m_waiting.empty())
+        return;
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(m_waiting.size()));
+    for (auto& item : m_waiting)
+        items.append(item.release()); // owned by the tree from here on
+    m_waiting.clear();
+    m_tree.addTopLevelItems(items);
 }
 
 void TreeNodes::requireNewKey(const QString& Key) const
@@ -142,13 +159,18 @@ TreeNode TreeNodes::added(QTreeWidgetItem* item, const QString& Key, const QStri
     item->setData(Column, Qt::UserRole, Key);
     if (!Key.isEmpty())
         m_byKey.insert(Key, item);
-    return TreeNode(item);
+    return TreeNode(item, &m_tree);
 }
 
 TreeNode TreeNodes::Add(const QString& Key, const QString& Text)
 {
     requireNewKey(Key);
-    return added(new QTreeWidgetItem(&m_tree), Key, Text); // owned by the tree
+    if (m_tree.Redraw()) {
+        insertWaiting();
+        return added(new QTreeWidgetItem(&m_tree), Key, Text); // owned by the tree
+    }
+    m_waiting.push_back(std::make_unique<QTreeWidgetItem>());
+    return added(m_waiting.back().get(), Key, Text);
 }
 
 TreeNode TreeNodes::Add(const QString& Relative, int Relationship, const QString& Key, const QString& Text)
@@ -168,11 +190,12 @@ TreeNode TreeNodes::Item(const QString& Key) const
     QTreeWidgetItem* item = m_byKey.value(Key);
     if (!item)
         throwInvalidKey(QStringLiteral("No node has the key \"%1\""), Key);
-    return TreeNode(item);
+    return TreeNode(item, &m_tree);
 }
 
 int TreeNodes::Count() const
 {
+    insertWaiting();
     int count = 0;
     for (QTreeWidgetItemIterator it(&m_tree); *it; ++it)
         ++count;
@@ -199,6 +222,13 @@ TreeControl::TreeControl(QWidget* parent)
 
 TreeControl::~TreeControl() = default;
 
+void TreeControl::setRedraw(bool redraw)
+{
+    if (redraw)
+        m_nodes.insertWaiting();
+    setUpdatesEnabled(redraw);
+}
+
 void TreeControl::setTabStops(const QString& text)
 {
     m_tabStops = parseTabStops(text);
@@ -214,16 +244,36 @@ void TreeControl::setPicture(const QPixmap& picture)
 
 TreeNode TreeControl::HitTest(qint32 x, qint32 y) const
 {
+    m_nodes.insertWaiting();
     return TreeNode(itemAt(QPoint(x, y)));
 }
 
 QList<QRect> TreeControl::textColumns(const TreeNode& node) const
 {
+    m_nodes.insertWaiting();
     const QModelIndex index = indexFromItem(node.item(), Column);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = visualRect(index);
     return static_cast<const TabbedTextDelegate*>(itemDelegate())->columnRects(option, index);
+}
+
+QFont TreeControl::changedFont(const QFont& from, FontChange change, int value)
+{
+    for (const KnownFont& known : m_knownFonts)
+        if (known.change == change && known.value == value && known.from == from &&
+            known.from.resolveMask() == from.resolveMask())
+            return known.to;
+    QFont to = from;
+    if (change == FontChange::Bold)
+        to.setBold(value != 0);
+    else
+        to.setPointSize(value);
+    constexpr std::size_t remembered = 8;
+    if (m_knownFonts.size() == remembered)
+        m_knownFonts.erase(m_knownFonts.begin());
+    m_knownFonts.push_back({from, change, value, to});
+    return to;
 }
 
 WId TreeControl::hWnd()

@@ -5,6 +5,9 @@
 #include <QPixmap>
 #include <QTreeWidget>
 
+#include <memory>
+#include <vector>
+
 // The window's tree control, on QTreeWidget. Each node is a QTreeWidgetItem whose column 0 holds
 // its text (tabs included), its key in Qt::UserRole, its fore colour in Qt::ForegroundRole, its
 // back colour in Qt::BackgroundRole (none: no colour of its own) and its font in Qt::FontRole.
@@ -20,8 +23,15 @@ class TreeControl;
 class TreeNode {
 public:
     TreeNode() = default;
+    // An item of a tree control.
     explicit TreeNode(QTreeWidgetItem* item)
         : m_item(item)
+    {
+    }
+    // An item of that tree, which may not be in the view yet (see TreeControl::setRedraw).
+    TreeNode(QTreeWidgetItem* item, TreeControl* tree)
+        : m_item(item)
+        , m_tree(tree)
     {
     }
 
@@ -51,8 +61,12 @@ public:
 
 private:
     QFont font() const;
+    TreeControl& tree() const;
+    // The item in the view, for what only the view knows.
+    QTreeWidgetItem* shownItem() const;
 
     QTreeWidgetItem* m_item = nullptr;
+    TreeControl* m_tree = nullptr;
 };
 
 // The relationship of a new node to its relative.
@@ -74,15 +88,21 @@ public:
 
 private:
     friend class TreeControl;
+    friend class TreeNode;
     explicit TreeNodes(TreeControl& tree)
         : m_tree(tree)
     {
     }
     TreeNode added(QTreeWidgetItem* item, const QString& Key, const QString& Text);
     void requireNewKey(const QString& Key) const;
+    // Puts the top-level nodes added while the redraw was off into the view, in one insertion.
+    void insertWaiting() const;
 
     TreeControl& m_tree;
     QHash<QString, QTreeWidgetItem*> m_byKey;
+    // Top-level nodes (with their children) not yet in the view. A node built whole outside the
+    // view costs no change notification for each of its texts, colours and fonts.
+    mutable std::vector<std::unique_ptr<QTreeWidgetItem>> m_waiting;
 };
 
 class TreeControl : public QTreeWidget {
@@ -99,9 +119,10 @@ public:
     TreeNodes& Nodes() { return m_nodes; }
     const TreeNodes& Nodes() const { return m_nodes; }
 
-    // Off while nodes are rebuilt: nothing is drawn until it is on again.
+    // Off while nodes are rebuilt: nothing is drawn until it is on again, and new top-level
+    // nodes join the view only then (or when something asks the view about them).
     bool Redraw() const { return updatesEnabled(); }
-    void setRedraw(bool redraw) { setUpdatesEnabled(redraw); }
+    void setRedraw(bool redraw);
 
     QString TabStops() const { return m_tabStopsText; }
     void setTabStops(const QString& text);
@@ -121,6 +142,11 @@ public:
 
     // Where position 0 of the tab stops lies in the node area's coordinates.
     int tabOrigin() const;
+
+    // A font that differs from `from` in its boldness or point size. Nodes take few distinct
+    // fonts: each is made once and shared by every node that takes it.
+    enum class FontChange { Bold, PointSize };
+    QFont changedFont(const QFont& from, FontChange change, int value);
 
 signals:
     // On a left-button press over a node, after MouseDown and while the button is still down.
@@ -148,7 +174,15 @@ protected:
 private:
     void pressed(QMouseEvent* event);
 
+    struct KnownFont {
+        QFont from;
+        FontChange change;
+        int value;
+        QFont to;
+    };
+
     TreeNodes m_nodes{*this};
+    std::vector<KnownFont> m_knownFonts;
     QString m_tabStopsText;
     QList<int> m_tabStops;
     QPixmap m_picture;

@@ -18,9 +18,14 @@ namespace {
 
 const QString Tab = QStringLiteral("\t");
 
+// At least two digits: "05", "12", "130".
 QString twoDigits(qint32 number)
 {
-    return QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0'));
+    if (number < 0 || number > 9)
+        return QString::number(number);
+    QString text(2, u'0');
+    text[1] = QChar(char16_t(u'0' + number));
+    return text;
 }
 
 QString hoursAndMinutes(qint32 totalMinutes)
@@ -31,10 +36,10 @@ QString hoursAndMinutes(qint32 totalMinutes)
 }
 
 // A tool that never received a date shows none.
-QString shortDate(const QVariant& lastDate)
+QString shortDate(const QVariant& lastDate, const QLocale& locale)
 {
     const QDateTime date = lastDate.toDateTime();
-    return date.isValid() ? QLocale::system().toString(date.date(), QLocale::ShortFormat) : QString();
+    return date.isValid() ? locale.toString(date.date(), QLocale::ShortFormat) : QString();
 }
 
 struct ItemHead {
@@ -43,10 +48,14 @@ struct ItemHead {
     QString title;
 };
 
-ItemHead headOf(const QObject* item)
+ItemHead headOf(const QObject* item, qint32 indexKey)
 {
-    return {toInt32(readMember(item, "IndexKey")), readMember(item, "ToolId").toString(),
-            readMember(item, "Title").toString()};
+    return {indexKey, readMember(item, "ToolId").toString(), readMember(item, "Title").toString()};
+}
+
+qint32 indexKeyOf(const QObject* item)
+{
+    return toInt32(readMember(item, "IndexKey"));
 }
 
 QString numberText(qint32 number)
@@ -70,7 +79,7 @@ void frmTallyboard::FillUnitTree(QObject* MenuData)
     const int count = collection.Count();
     for (int position = 1; position <= count; ++position) {
         QObject* item = collection.Item(position);
-        const ItemHead head = headOf(item);
+        const ItemHead head = headOf(item, indexKeyOf(item));
         if (toInt16(readMember(item, "ItemType")) != UnitItem)
             continue;
         const int unit = Utils::UnitFromIndexKey(head.indexKey);
@@ -108,15 +117,17 @@ void frmTallyboard::FillLessonTree(QObject* MenuData, qint16 Unit)
     });
     SSLessonTree->Nodes().Clear();
     QString lastLessonKey;
+    const QLocale locale = QLocale::system();
 
     ICollection& collection = menuCollection(MenuData);
     const int count = collection.Count();
     for (int position = 1; position <= count; ++position) {
         QObject* item = collection.Item(position);
         // Other units' items are skipped on their key alone: the lesson tree shows one unit of many.
-        if (Utils::UnitFromIndexKey(toInt32(readMember(item, "IndexKey"))) != Unit)
+        const qint32 indexKey = indexKeyOf(item);
+        if (Utils::UnitFromIndexKey(indexKey) != Unit)
             continue;
-        const ItemHead head = headOf(item);
+        const ItemHead head = headOf(item, indexKey);
         const qint16 itemType = toInt16(readMember(item, "ItemType"));
         if (itemType == LessonItem) {
             QString text =
@@ -136,7 +147,8 @@ void frmTallyboard::FillLessonTree(QObject* MenuData, qint16 Unit)
             const bool entered = toFlag(readMember(item, "Entered"));
             QString text = head.title;
             if (completed)
-                text += Tab + shortDate(readMember(item, "LastDate")) + Tab + hoursAndMinutes(seconds / 60);
+                text += Tab + shortDate(readMember(item, "LastDate"), locale) + Tab +
+                        hoursAndMinutes(seconds / 60);
             else if (!entered)
                 text += Tab + QStringLiteral("N/A") + Tab;
             TreeNode node = SSLessonTree->Nodes().Add(lastLessonKey, tvwChild, head.toolId, text);

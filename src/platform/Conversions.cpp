@@ -68,7 +68,8 @@ double numberFromVariant(const QVariant& value)
         return numberOrMismatch(value.toString());
     case QMetaType::Bool:
         return value.toBool() ? -1 : 0;
-    case QMetaType::Int:
+    case QMetaType::Int: // the common case, read without a conversion
+        return value.toInt();
     case QMetaType::UInt:
     case QMetaType::Short:
     case QMetaType::UShort:

@@ -25,38 +25,51 @@ void requireObject(const QObject* object)
                               .arg(QLatin1String(object->metaObject()->className()), QLatin1String(name)));
 }
 
-// Hosts hand over thousands of items of one class: a property's index is looked up once per class.
-int propertyIndex(const QMetaObject* meta, const char* name)
+// Hosts hand over thousands of items of one class: an index is looked up once per class and
+// member. The names are looked up as they stand, without a copy.
+struct MemberKey {
+    const QMetaObject* meta;
+    int parameterCount; // -1 for a property
+    QByteArray name;
+    bool operator==(const MemberKey&) const = default;
+};
+
+size_t qHash(const MemberKey& key, size_t seed = 0)
 {
-    static QHash<std::pair<const QMetaObject*, QByteArray>, int> known;
-    const std::pair<const QMetaObject*, QByteArray> key{meta, QByteArray(name)};
-    const auto found = known.constFind(key);
-    if (found != known.cend())
+    return qHashMulti(seed, key.meta, key.parameterCount, key.name);
+}
+
+template <typename Find>
+int knownIndex(const QMetaObject* meta, int parameterCount, const char* name, Find find)
+{
+    static QHash<MemberKey, int> known;
+    const MemberKey lookup{meta, parameterCount, QByteArray::fromRawData(name, qsizetype(qstrlen(name)))};
+    if (const auto found = known.constFind(lookup); found != known.cend())
         return *found;
-    const int index = meta->indexOfProperty(name);
-    known.insert(key, index);
+    const int index = find();
+    known.insert(MemberKey{meta, parameterCount, QByteArray(name)}, index);
     return index;
 }
 
-// The invokable method or slot of that name and number of parameters, looked up once per class.
+int propertyIndex(const QMetaObject* meta, const char* name)
+{
+    return knownIndex(meta, -1, name, [&] { return meta->indexOfProperty(name); });
+}
+
+// The invokable method or slot of that name and number of parameters.
 QMetaMethod findMethod(const QMetaObject* meta, const char* name, int parameterCount)
 {
-    static QHash<std::pair<const QMetaObject*, QByteArray>, int> known;
-    const std::pair<const QMetaObject*, QByteArray> key{meta, QByteArray(name) + '/' +
-                                                                  QByteArray::number(parameterCount)};
-    auto found = known.constFind(key);
-    if (found == known.cend()) {
-        int index = -1;
-        for (int i = meta->methodCount() - 1; i >= 0 && index < 0; --i) {
+    const int index = knownIndex(meta, parameterCount, name, [&] {
+        for (int i = meta->methodCount() - 1; i >= 0; --i) {
             const QMetaMethod candidate = meta->method(i);
             if ((candidate.methodType() == QMetaMethod::Method ||
                  candidate.methodType() == QMetaMethod::Slot) &&
                 candidate.name() == name && candidate.parameterCount() == parameterCount)
-                index = i;
+                return i;
         }
-        found = known.insert(key, index);
-    }
-    return *found < 0 ? QMetaMethod() : meta->method(*found);
+        return -1;
+    });
+    return index < 0 ? QMetaMethod() : meta->method(index);
 }
 
 QMetaProperty findProperty(const QObject* object, const char* name)
