@@ -7,6 +7,7 @@
 #include "ErrorOf.h"
 #include "HostMainWindow.h"
 #include "InfoRequestor.h"
+#include "Invariants.h"
 #include "IResTalk.h"
 #include "MenuData.h"
 #include "ToolManager.h"
@@ -109,7 +110,9 @@ template <typename T> inline T* control(const char* name)
 }
 
 // A test whose every function starts with a fresh installation, a shown host window, its manager,
-// a new tool made by the plug-in and the sample course.
+// a new tool made by the plug-in and the sample course, and ends with the checks of Invariants.h:
+// the window at rest, and after the tool is released nothing of it left and every progress file
+// it was given unwritten.
 class ToolTest : public QObject {
     Q_OBJECT
 
@@ -127,9 +130,21 @@ protected:
     }
     void start(const QString& progressFile = QStringLiteral("/home/learners/Learner7/progress.dat"))
     {
+        watchProgressFile(progressFile);
         tool->Message(progressFile);
         tool->Message(QVariant::fromValue<QObject*>(course.get()));
     }
+
+    // For a test that hands the tool a progress file itself.
+    void watchProgressFile(const QString& path)
+    {
+        watches.push_back(std::make_unique<ProgressFileWatch>(path));
+        watchedPaths << QFileInfo(path).absoluteFilePath();
+    }
+
+private:
+    std::vector<std::unique_ptr<ProgressFileWatch>> watches;
+    QStringList watchedPaths;
 
 private slots:
     void initTestCase() { QCoreApplication::addLibraryPath(QStringLiteral(TALLYBOARD_PLUGIN_DIR)); }
@@ -150,7 +165,15 @@ private slots:
 
     void cleanup()
     {
+        if (const QWidget* window = toolWindow())
+            verifyWindowAtRest(window);
         object.reset();
+        QCoreApplication::processEvents(); // what the release posted, such as deferred deletes
+        verifyNothingLeftBehind(host.get(), QStringList{installation->tools()} + watchedPaths);
+        for (const auto& watch : watches)
+            watch->verify();
+        watches.clear();
+        watchedPaths.clear();
         manager.reset();
         host.reset();
         installation.reset();

@@ -7,6 +7,8 @@
 #include "window/frmTallyboard.h"
 
 #include <QFileInfo>
+#include <QPointer>
+#include <QScopeGuard>
 
 #include <dlfcn.h>
 
@@ -59,6 +61,9 @@ CTallyboard::CTallyboard()
 
 CTallyboard::~CTallyboard()
 {
+    // Released between a successful Init and Startup: the host must get its window back.
+    if (m_DisabledHostWindow)
+        EnableWindow(m_ParentHwnd, true);
     delete m_MyForm.data();
     m_Mgr = nullptr;
     m_PathInfo = nullptr;
@@ -175,6 +180,14 @@ void CTallyboard::Startup()
     frmTallyboard& window = form();
     if (!window.MenuData())
         return;
+    // However showing the window ends, the host gets its window back (from the destructor when
+    // the host released the tool during a modal session).
+    const auto enableHost = qScopeGuard([self = QPointer<CTallyboard>(this)] {
+        if (self && self->m_ParentHwnd != 0) {
+            EnableWindow(self->m_ParentHwnd, true);
+            self->m_DisabledHostWindow = false;
+        }
+    });
     window.Startup();
     window.setWindowTitle(ToolName);
     switch (m_InitType) {
@@ -187,10 +200,6 @@ void CTallyboard::Startup()
     default:
         window.ShowModeless();
         break;
-    }
-    if (m_ParentHwnd != 0) {
-        EnableWindow(m_ParentHwnd, true);
-        m_DisabledHostWindow = false;
     }
 }
 

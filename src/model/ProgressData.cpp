@@ -46,7 +46,12 @@ bool readProgressData(const QString& filename, QObject* Menu, ProgressPosition& 
     };
 
     ProgressHeader header;
-    step([&] { header = file.readHeader(); });
+    step([&] {
+        // Read into a header of its own: GCC 12 may otherwise hand `header` to readHeader as its
+        // return slot and drop the zeroing above, leaving it undefined when the read throws.
+        const ProgressHeader read = file.readHeader();
+        header = read;
+    });
 
     QString positionKey;
     step([&] { positionKey = file.readRecord(header.PositionRecord).ItemKey; });

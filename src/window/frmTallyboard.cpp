@@ -5,6 +5,7 @@
 #include "IToolManager.h"
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
+#include "platform/MousePointer.h"
 #include "platform/Pictures.h"
 #include "platform/Twips.h"
 #include "platform/User32.h"
@@ -79,6 +80,8 @@ frmTallyboard::frmTallyboard()
 // with it, and so does the MDI sub-window that framed it.
 frmTallyboard::~frmTallyboard()
 {
+    // The pointer belongs to the whole application: a shape this window gave it must not stay.
+    setMousePointer(MousePointer::Default);
     m_MenuData = nullptr;
     if (SSUnitTree)
         SSUnitTree->setPicture(QPixmap());
@@ -246,6 +249,7 @@ void frmTallyboard::Unload()
     if (isWindow() && internalWinId())
         destroy(true, true);
     m_Loaded = false;
+    setMousePointer(MousePointer::Default);
 }
 
 WId frmTallyboard::hWnd()

@@ -39,6 +39,10 @@ class frmTallyboard : public QWidget {
     Q_PROPERTY(qint32 HiLiteBackRGB MEMBER m_HiLiteBackRGB CONSTANT)
     Q_PROPERTY(qint16 MinSecondsForToolComplete MEMBER m_MinSecondsForToolComplete CONSTANT)
     Q_PROPERTY(QString ProgressDataFile READ ProgressDataFile CONSTANT)
+    // The re-entry guards, readable so that a host or test can see the window at rest.
+    Q_PROPERTY(bool ProgrammaticClick MEMBER m_ProgrammaticClick CONSTANT)
+    Q_PROPERTY(bool FillingLessonTree MEMBER m_FillingLessonTree CONSTANT)
+    Q_PROPERTY(bool InUnitClick MEMBER m_InUnitClick CONSTANT)
 
 public:
     frmTallyboard();
