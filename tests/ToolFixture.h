@@ -54,6 +54,13 @@ public:
     QString toolFolder() const { return tools() + QStringLiteral("/Tallyboard"); }
     QString config() const { return toolFolder() + QStringLiteral("/tallyboard.cfg"); }
     QString gui() const { return toolFolder() + QStringLiteral("/Gui"); }
+    // An empty folder for a learner's files.
+    QString learnerFolder() const
+    {
+        const QString folder = m_dir.path() + QStringLiteral("/learners/Learner7");
+        QDir().mkpath(folder);
+        return folder;
+    }
 
     // Replaces the setting's line (every spelling of its name), or removes it when value is null.
     void setSetting(const QString& name, const QString& value)
@@ -128,7 +135,9 @@ protected:
     {
         return tool->Init(manager.get(), ResID, false, initType, withParent ? host->winId() : 0);
     }
-    void start(const QString& progressFile = QStringLiteral("/home/learners/Learner7/progress.dat"))
+    // The learner's file in the installation, missing at first: the tool creates it empty.
+    void start() { start(installation->learnerFolder() + QStringLiteral("/progress.dat")); }
+    void start(const QString& progressFile)
     {
         watchProgressFile(progressFile);
         tool->Message(progressFile);

@@ -2,6 +2,7 @@
 // two trees, choosing units and lessons, and hover highlighting.
 #include "controls/TreeControl.h"
 #include "model/ProgressFile.h"
+#include "TestFiles.h"
 #include "ToolFixture.h"
 
 #include <QLabel>
@@ -227,7 +228,9 @@ private slots:
         QTest::addColumn<QList<int>>("errors"); // the numbers the reports describe, in order
         QTest::addColumn<bool>("positionKnown");
         QTest::newRow("missing file") << "missing" << QList<int>{} << false;
-        QTest::newRow("folder in its place") << "folder" << QList<int>{} << false;
+        QTest::newRow("folder in its place") << "folder" << QList<int>{52} << false;
+        QTest::newRow("missing, its folder missing") << "no folder" << QList<int>{52} << false;
+        QTest::newRow("missing, a file in its folder's place") << "file as folder" << QList<int>{52} << false;
         QTest::newRow("empty file") << "empty" << QList<int>{} << false;
         QTest::newRow("shorter than a record") << "short" << QList<int>{62, 63, 5} << false;
         QTest::newRow("position record 0") << "position 0" << QList<int>{63, 5} << false;
@@ -263,6 +266,10 @@ private slots:
             QVERIFY(file.remove());
             QVERIFY(QDir().mkpath(progressPath()));
         }
+        if (fault == QLatin1String("no folder") || fault == QLatin1String("file as folder"))
+            QVERIFY(QDir(QFileInfo(progressPath()).path()).removeRecursively());
+        if (fault == QLatin1String("file as folder"))
+            QVERIFY(writeFile(QFileInfo(progressPath()).path(), "a file, not a folder"));
         if (fault == QLatin1String("empty"))
             QVERIFY(file.resize(0));
         if (fault == QLatin1String("short"))
@@ -272,7 +279,8 @@ private slots:
 
         startSmall();
         // Each failing step reaches the host with code 0 and what failed.
-        const QMap<int, QString> words{{62, QStringLiteral("past end of file")},
+        const QMap<int, QString> words{{52, QStringLiteral("progress.dat")},
+                                       {62, QStringLiteral("past end of file")},
                                        {63, QStringLiteral("Bad record number")},
                                        {5, QStringLiteral("No menu item has the key")}};
         const QList<HostCall> calls = manager->calls();

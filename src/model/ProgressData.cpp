@@ -31,8 +31,12 @@ bool readProgressData(const QString& filename, QObject* Menu, ProgressPosition& 
                       const std::function<void(const AutomationError&)>& reportStep)
 {
     ProgressFile file;
-    if (!file.open(filename))
+    if (!file.open(filename)) {
+        // Without it nothing of the learner's progress shows: the host learns why.
+        if (!filename.isEmpty())
+            reportStep(AutomationError(AutomationError::BadFileName, file.errorString()));
         return false;
+    }
     if (file.length() == 0)
         return false;
 
