@@ -12,6 +12,7 @@ namespace {
 
 struct RequestorSettings {
     QString toolsFolder;
+    CInfoRequestor::ToolPathAnswer toolPathAnswer;
     QList<ResourceSelection> selections;
 };
 
@@ -35,6 +36,8 @@ QString CInfoRequestor::GetToolPath(const QString& ToolName, const QString& SubF
     if (ToolName.isEmpty())
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("GetToolPath needs a tool name"));
+    if (settings().toolPathAnswer)
+        return settings().toolPathAnswer(ToolName, SubFolder);
     QString path = toolsFolder();
     while (path.endsWith(QLatin1Char('/')))
         path.chop(1);
@@ -53,6 +56,11 @@ bool CInfoRequestor::SelectResources(const QString& ResourceName, const QString&
 void CInfoRequestor::setToolsFolder(const QString& folder)
 {
     settings().toolsFolder = folder;
+}
+
+void CInfoRequestor::setToolPathAnswer(ToolPathAnswer answer)
+{
+    settings().toolPathAnswer = std::move(answer);
 }
 
 QString CInfoRequestor::toolsFolder()

@@ -9,6 +9,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 namespace tallyboard::host {
 
 // A tool's SelectResources call.
@@ -38,6 +40,10 @@ public:
 
     // Unset or empty: the "tools" folder beside the application's executable.
     static void setToolsFolder(const QString& folder);
+    // Stands in for GetToolPath's answer, for hosts that answer otherwise (an empty text, a
+    // failure); an empty function restores the usual answer.
+    using ToolPathAnswer = std::function<QString(const QString& ToolName, const QString& SubFolder)>;
+    static void setToolPathAnswer(ToolPathAnswer answer);
     static QString toolsFolder();
     // Every selection made through any requester of the process, oldest first.
     static QList<ResourceSelection> selectedResources();

@@ -183,6 +183,7 @@ private slots:
             watch->verify();
         watches.clear();
         watchedPaths.clear();
+        CInfoRequestor::setToolPathAnswer({});
         manager.reset();
         host.reset();
         installation.reset();

@@ -149,6 +149,15 @@ private slots:
         QCOMPARE(errorOf([] { return toSingle(QVariant(1e39)); }, single), 6);
         QCOMPARE(errorOf([] { return toSingle(QVariant(QStringLiteral("left"))); }, single), 13);
         QCOMPARE(errorOf([] { return toSingle(QVariant(QVariantList())); }, single), 13);
+
+        QCOMPARE(toText(QVariant(QStringLiteral(" a "))), QStringLiteral(" a "));
+        QCOMPARE(toText(QVariant(12)), QStringLiteral("12"));
+        QCOMPARE(toText(QVariant(-1.5)), QStringLiteral("-1.5"));
+        QCOMPARE(toText(QVariant(true)), QStringLiteral("True"));
+        QCOMPARE(toText(QVariant()), QString());
+        QString text;
+        QCOMPARE(errorOf([] { return toText(QVariant(QStringList{"a", "b"})); }, text), 13);
+        QCOMPARE(errorOf([] { return toText(QVariant(QDateTime::currentDateTime())); }, text), 13);
     }
 
     void leadingNumberOfText_data()

@@ -158,7 +158,8 @@ qint32 ParseRGB(const QString& text)
 
 QString fileInFolder(const QString& folder, const QString& name)
 {
-    if (name.isEmpty() || name.startsWith(u'/'))
+    // An empty folder names none: nothing is taken from the process's working folder.
+    if (folder.isEmpty() || name.isEmpty() || name.startsWith(u'/'))
         return {};
     if (name.split(u'/').contains(QLatin1String("..")))
         return {};

@@ -119,7 +119,7 @@ void frmTallyboard::applyLabelSettings(const SettingsTable& settings, QLabel* la
 
 bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
 {
-    const SettingsTable settings = ReadToolConfig(ConfigPath + QStringLiteral("tallyboard.cfg"));
+    const SettingsTable settings = ReadToolConfig(fileInFolder(ConfigPath, QStringLiteral("tallyboard.cfg")));
     try {
         const QString toolbar = settings.text(QStringLiteral("toolbar"));
         for (const char* unused : {"CultureTip", "Help", "LearningStrategy", "UnitFont"})
@@ -178,14 +178,15 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
         QString bmpFolder = BmpPath;
         if (bmpFolder.endsWith(u'/'))
             bmpFolder.chop(1);
-        const QString pictureFolder = bmpFolder + u'/';
+        // An empty folder (a host that named none) stays empty: nothing comes from the working folder.
+        const QString pictureFolder = bmpFolder.isEmpty() ? QString() : bmpFolder + u'/';
 
         m_SelectedUnit = 0;
         m_SelectedUnitKey.clear();
 
         m_Picture = LoadPicture(skinFile(pictureFolder, m_BackGround));
         update();
-        m_FingerCursor = LoadCursor(pictureFolder + QStringLiteral("Finger16.cur"));
+        m_FingerCursor = LoadCursor(skinFile(pictureFolder, QStringLiteral("Finger16.cur")));
 
         roseExit->Move(ExitLeft, ExitTop, ExitWidth, ExitHeight);
         roseExit->setImageFolder(bmpFolder);

@@ -50,7 +50,7 @@ struct ItemHead {
 
 ItemHead headOf(const QObject* item, qint32 indexKey)
 {
-    return {indexKey, readMember(item, "ToolId").toString(), readMember(item, "Title").toString()};
+    return {indexKey, toText(readMember(item, "ToolId")), toText(readMember(item, "Title"))};
 }
 
 qint32 indexKeyOf(const QObject* item)

@@ -168,6 +168,21 @@ bool toFlag(const QVariant& value)
     return numberFromVariant(value) != 0;
 }
 
+QString toText(const QVariant& value)
+{
+    if (!value.isValid())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::QString:
+        return value.toString();
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    default:
+        break;
+    }
+    return QString::number(numberFromVariant(value), 'g', 15); // anything else: 13
+}
+
 float toSingle(double value)
 {
     if (std::isnan(value))

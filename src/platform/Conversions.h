@@ -27,6 +27,10 @@ qint32 toInt32(const QVariant& value);
 bool toFlag(const QString& text);
 bool toFlag(const QVariant& value);
 
+// Text as it stands, a number or flag as its text ("True", "-1.5"), the empty variant as empty
+// text; a list, a date or an object is a type mismatch (13).
+QString toText(const QVariant& value);
+
 float toSingle(double value);
 float toSingle(const QString& text);
 float toSingle(const QVariant& value);

@@ -171,10 +171,14 @@ bool frmTallyboard::InitializeForm(const QString& ConfigPath, const QString& Res
 {
     const QString configFolder = withoutTrailingSeparator(ConfigPath);
     const QString resourceFolder = withoutTrailingSeparator(ResourcePath);
+    // A host that names no folder gets no file from the working folder either.
+    const auto resourceFile = [&resourceFolder](const QString& name) {
+        return resourceFolder.isEmpty() ? QString() : resourceFolder + u'/' + name;
+    };
     try {
-        m_Picture = LoadPicture(resourceFolder + QStringLiteral("/1.L.tallyboardbk.bmp"));
+        m_Picture = LoadPicture(resourceFile(QStringLiteral("1.L.tallyboardbk.bmp")));
         update();
-        m_FingerCursor = LoadCursor(resourceFolder + QStringLiteral("/Finger16.cur"));
+        m_FingerCursor = LoadCursor(resourceFile(QStringLiteral("Finger16.cur")));
 
         if (!m_HostForm)
             throw AutomationError(AutomationError::ObjectRequired,
@@ -201,7 +205,8 @@ bool frmTallyboard::InitializeForm(const QString& ConfigPath, const QString& Res
         ReportError(0, QString::fromLocal8Bit(error.what()));
         return false;
     }
-    return InitMain(resourceFolder + u'/', configFolder + u'/');
+    const auto asFolder = [](const QString& folder) { return folder.isEmpty() ? folder : folder + u'/'; };
+    return InitMain(asFolder(resourceFolder), asFolder(configFolder));
 }
 
 void frmTallyboard::setMenuData(QObject* MenuData)

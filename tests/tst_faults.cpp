@@ -1,0 +1,565 @@
+// Bad input and host faults, end to end: the real plug-in, the reference host's objects and real
+// files. Every case ends in its report or the failure of the call, and the fixture checks after
+// each that the host got its window back and nothing of the tool was left.
+#include "model/ProgressFile.h"
+#include "SkinCheck.h"
+#include "TestFiles.h"
+#include "ToolFixture.h"
+
+#include <QAbstractButton>
+#include <QRandomGenerator>
+#include <QTreeWidget>
+
+using namespace tallyboard;
+using namespace tallyboard::testing;
+
+namespace {
+
+const QString ConfigurationError = QStringLiteral("0 Configuration Error");
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Bytes read by this process so far (all reads, whatever they hit).
+qint64 bytesReadByProcess()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : io.readAll().split('\n'))
+        if (line.startsWith("rchar:"))
+            return line.mid(6).trimmed().toLongLong();
+    return -1;
+}
+
+// A manager whose ReportError or RequestClose fails, as a broken host's may.
+class FailingManager : public ToolManager {
+public:
+    enum Failing { Reports, CloseRequests };
+    FailingManager(QWidget* mainForm, Failing failing)
+        : ToolManager(mainForm)
+        , m_failing(failing)
+    {
+    }
+    void ReportError(const QString& ResID, qint32 Code, const QString& Text) override
+    {
+        ToolManager::ReportError(ResID, Code, Text);
+        if (m_failing == Reports)
+            throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("the log is gone"));
+    }
+    void RequestClose(const QString& ResID) override
+    {
+        ToolManager::RequestClose(ResID);
+        if (m_failing == CloseRequests)
+            throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("no closing now"));
+    }
+
+private:
+    Failing m_failing;
+};
+
+// A menu item of another host: every member a variant, so a test can give one the wrong type.
+class LooseItem : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QVariant IndexKey MEMBER m_IndexKey)
+    Q_PROPERTY(QVariant ToolId MEMBER m_ToolId)
+    Q_PROPERTY(QVariant Title MEMBER m_Title)
+    Q_PROPERTY(QVariant ItemType MEMBER m_ItemType)
+    Q_PROPERTY(QVariant TotalSeconds MEMBER m_TotalSeconds)
+    Q_PROPERTY(QVariant LastDate MEMBER m_LastDate)
+    Q_PROPERTY(QVariant Entered MEMBER m_Entered)
+    Q_PROPERTY(QVariant TotalMinutes MEMBER m_TotalMinutes)
+
+public:
+    explicit LooseItem(const MenuItem& item)
+        : m_IndexKey(item.IndexKey())
+        , m_ToolId(item.ToolId())
+        , m_Title(item.Title())
+        , m_ItemType(item.ItemType())
+        , m_TotalSeconds(item.TotalSeconds())
+        , m_LastDate(item.LastDate())
+        , m_Entered(item.Entered())
+        , m_TotalMinutes(item.TotalMinutes())
+    {
+    }
+    Q_INVOKABLE bool Completed(short MinSeconds) const { return m_TotalSeconds.toDouble() >= MinSeconds; }
+
+private:
+    QVariant m_IndexKey, m_ToolId, m_Title, m_ItemType, m_TotalSeconds, m_LastDate, m_Entered, m_TotalMinutes;
+};
+
+// A menu item that lacks every progress member.
+class BareItem : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int IndexKey MEMBER m_IndexKey)
+    Q_PROPERTY(QString ToolId MEMBER m_ToolId)
+    Q_PROPERTY(QString Title MEMBER m_Title)
+    Q_PROPERTY(int ItemType MEMBER m_ItemType)
+
+public:
+    explicit BareItem(const MenuItem& item)
+        : m_IndexKey(item.IndexKey())
+        , m_ToolId(item.ToolId())
+        , m_Title(item.Title())
+        , m_ItemType(item.ItemType())
+    {
+    }
+
+private:
+    int m_IndexKey;
+    QString m_ToolId;
+    QString m_Title;
+    int m_ItemType;
+};
+
+// A menu collection of any item objects, which a test may change while the tool shows it.
+class LooseCollection : public QObject, public ICollection {
+    Q_OBJECT
+    Q_INTERFACES(ICollection)
+
+public:
+    std::vector<std::unique_ptr<QObject>> items;
+
+    int Count() const override { return int(items.size()); }
+    QObject* Item(int Position) const override
+    {
+        if (Position < 1 || Position > Count())
+            throw AutomationError(AutomationError::SubscriptOutOfRange);
+        return items[std::size_t(Position - 1)].get();
+    }
+    QObject* Item(const QString& Key) const override
+    {
+        for (const auto& item : items)
+            if (item->property("ToolId").toString() == Key)
+                return item.get();
+        throw AutomationError(AutomationError::InvalidArgument, QStringLiteral("No item \"%1\"").arg(Key));
+    }
+};
+
+} // namespace
+
+class TestFaults : public ToolTest {
+    Q_OBJECT
+
+    QString gui(const QString& name) const { return installation->gui() + u'/' + name; }
+
+    // The set-up's reports, each starting with its text, and Init's result to match.
+    void expectSetUp(const QStringList& expected)
+    {
+        const bool ok = init(2);
+        const QStringList seen = reports(*manager);
+        QCOMPARE(seen.size(), expected.size());
+        for (qsizetype i = 0; i < expected.size(); ++i)
+            QVERIFY2(seen.at(i).startsWith(expected.at(i)), qPrintable(seen.at(i)));
+        QCOMPARE(ok, !expected.contains(QStringLiteral("RequestClose")));
+    }
+
+    std::unique_ptr<LooseCollection>
+    looseCourse(const std::function<std::unique_ptr<QObject>(const MenuItem&)>& make)
+    {
+        auto loose = std::make_unique<LooseCollection>();
+        for (int i = 1; i <= course->Count(); ++i)
+            loose->items.push_back(make(*course->itemAt(i)));
+        return loose;
+    }
+
+    QTreeWidget* tree(const char* name) const { return control<QTreeWidget>(name); }
+
+    // Outlives the tool of its test: the fixture releases the tool first.
+    std::unique_ptr<LooseCollection> loose;
+
+    void startWithLooseCourse()
+    {
+        QVERIFY(init(4));
+        const QString path = installation->learnerFolder() + QStringLiteral("/progress.dat");
+        watchProgressFile(path);
+        tool->Message(path);
+        tool->Message(QVariant::fromValue<QObject*>(loose.get()));
+    }
+
+private slots:
+    // --- skin files ---
+
+    void skinFilesThatAreNoSkin_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList refused{ConfigurationError, QStringLiteral("RequestClose")};
+        QByteArray garbage(64 * 1024, '\0');
+        QRandomGenerator random(7);
+        for (char& byte : garbage)
+            byte = char(random.bounded(256));
+        QTest::newRow("empty") << QByteArray() << refused;
+        QTest::newRow("only comments") << QByteArray("# a skin\n# to come\n") << refused;
+        QTest::newRow("binary garbage") << garbage << refused;
+    }
+    void skinFilesThatAreNoSkin()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, expected);
+        QVERIFY(writeFile(installation->config(), content));
+        expectSetUp(expected);
+    }
+
+    void badLinesAmongTheSettings_data()
+    {
+        QTest::addColumn<int>("line"); // the line the bad one replaces or precedes
+        QTest::addColumn<QByteArray>("bad");
+        QTest::addColumn<bool>("replaces");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList refused{ConfigurationError, QStringLiteral("RequestClose")};
+        QTest::newRow("a 10 MB line, skipped")
+            << 10 << QByteArray(10 * 1024 * 1024, 'x') << false << QStringList();
+        QTest::newRow("a 10 MB line with '=', an unknown setting")
+            << 10 << QByteArray("Junk=") + QByteArray(10 * 1024 * 1024, 'x') << false << QStringList();
+        QTest::newRow("a NUL byte in a line, skipped")
+            << 10 << QByteArray("Junk\0=1", 7) << false << QStringList();
+    }
+    void badLinesAmongTheSettings()
+    {
+        QFETCH(int, line);
+        QFETCH(QByteArray, bad);
+        QFETCH(bool, replaces);
+        QFETCH(QStringList, expected);
+        QList<QByteArray> lines = readAll(installation->config()).split('\n');
+        QVERIFY(lines.size() > line);
+        if (replaces)
+            lines[line] = bad;
+        else
+            lines.insert(line, bad);
+        QVERIFY(writeFile(installation->config(), lines.join('\n')));
+        expectSetUp(expected);
+    }
+
+    // Each setting missing in turn: the set-up stops there with the one report the tool makes,
+    // and the host's skin check names the setting. Only the hover colours have fall-backs.
+    void everySettingMissingOneAtATime_data()
+    {
+        QTest::addColumn<QString>("setting");
+        for (const QString& name : host::skinSettingNames())
+            QTest::newRow(qPrintable(name)) << name;
+    }
+    void everySettingMissingOneAtATime()
+    {
+        QFETCH(QString, setting);
+        installation->setSetting(setting, QString());
+        const bool fallsBack = setting.startsWith(QLatin1String("HiLite"));
+        expectSetUp(fallsBack ? QStringList()
+                              : QStringList{ConfigurationError, QStringLiteral("RequestClose")});
+
+        QString checked;
+        QTextStream out(&checked);
+        QCOMPARE(host::checkSkin(installation->tools(), out), fallsBack ? 0 : 1);
+        QVERIFY2(checked.contains(setting), qPrintable(checked));
+    }
+
+    void settingValuesOutOfRange_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("16 bits, above") << "UnitFontSize"
+                                        << "32768";
+        QTest::newRow("16 bits, below") << "SSUnitTree.Left"
+                                        << "-32769";
+        QTest::newRow("not a number") << "MinSecondsForToolComplete"
+                                      << "ten";
+        QTest::newRow("colour part past 32 bits") << "UnitForeRGB"
+                                                  << "RGB(4294967296,0,0)";
+        QTest::newRow("colour part past 16 bits") << "ToolForeRGB"
+                                                  << "RGB(1,40000,2)";
+        QTest::newRow("colour of four parts") << "SelectedForeRGB"
+                                              << "RGB(1,2,3,4)";
+        QTest::newRow("colour of no parts") << "EnteredForeRGB"
+                                            << "RGB()";
+        QTest::newRow("setting without '='") << "SelectedBackRGB" << QString();
+    }
+    void settingValuesOutOfRange()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, value);
+        if (value.isNull()) {
+            QList<QByteArray> lines = readAll(installation->config()).split('\n');
+            for (QByteArray& line : lines)
+                if (line.startsWith(setting.toUtf8() + '='))
+                    line.replace('=', ' ');
+            QVERIFY(writeFile(installation->config(), lines.join('\n')));
+        } else {
+            installation->setSetting(setting, value);
+        }
+        expectSetUp({ConfigurationError, QStringLiteral("RequestClose")});
+    }
+
+    // Missing colour parts are 0; a font size the trees cannot take ends a lesson fill at its first
+    // node, quietly, as every failure of a click does.
+    void settingValuesTheSetUpTakes()
+    {
+        installation->setSetting(QStringLiteral("ToolForeRGB"), QStringLiteral("RGB(1,2)"));
+        installation->setSetting(QStringLiteral("LessonFontSize"), QStringLiteral("0"));
+        expectSetUp({});
+        QCOMPARE(toolWindow()->property("ToolForeRGB").toInt(), 1 + 256 * 2);
+        start();
+        QTreeWidget* units = tree("SSUnitTree");
+        const QPoint first = units->visualItemRect(units->topLevelItem(0)).center();
+        QTest::mouseMove(units->viewport(), first);
+        QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, first);
+        QCOMPARE(reports(*manager), QStringList());
+        QCOMPARE(tree("SSLessonTree")->topLevelItemCount(), 1);
+        QVERIFY(tree("SSLessonTree")->updatesEnabled());
+    }
+
+    // Pictures and the cursor spoilt in every way a disk or an author can spoil them.
+    void spoiltPictures_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("spoil");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList inSetUp{ConfigurationError, QStringLiteral("RequestClose")};
+        const QStringList onLoad{QStringLiteral("0 "), QStringLiteral("RequestClose")};
+        QTest::newRow("unit picture cut short") << "unit_panel.bmp"
+                                                << "truncate" << inSetUp;
+        QTest::newRow("lesson picture of no bytes") << "lesson_panel.bmp"
+                                                    << "empty" << inSetUp;
+        QTest::newRow("skin background of another kind") << "tallyboard_back.bmp"
+                                                         << "text" << inSetUp;
+        QTest::newRow("unit picture a folder") << "unit_panel.bmp"
+                                               << "folder" << inSetUp;
+        QTest::newRow("window background cut short") << "1.L.tallyboardbk.bmp"
+                                                     << "truncate" << onLoad;
+        QTest::newRow("window background a folder") << "1.L.tallyboardbk.bmp"
+                                                    << "folder" << onLoad;
+        QTest::newRow("hand cursor cut short") << "Finger16.cur"
+                                               << "truncate" << onLoad;
+        QTest::newRow("hand cursor of no bytes") << "Finger16.cur"
+                                                 << "empty" << onLoad;
+        QTest::newRow("hand cursor a folder") << "Finger16.cur"
+                                              << "folder" << onLoad;
+    }
+    void spoiltPictures()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, spoil);
+        QFETCH(QStringList, expected);
+        const QString path = gui(file);
+        const QByteArray bytes = readAll(path);
+        QVERIFY(!bytes.isEmpty());
+        if (spoil == QLatin1String("truncate")) {
+            QVERIFY(writeFile(path, bytes.left(bytes.size() / 2)));
+        } else if (spoil == QLatin1String("empty")) {
+            QVERIFY(writeFile(path, QByteArray()));
+        } else if (spoil == QLatin1String("text")) {
+            QVERIFY(writeFile(path, "BM is not enough to make a picture\n"));
+        } else {
+            QVERIFY(QFile::remove(path));
+            QVERIFY(QDir().mkpath(path));
+        }
+        expectSetUp(expected);
+    }
+
+    void pictureNamesThatLeaveTheirFolder_data()
+    {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("absolute") << "BackGround"
+                                  << "/etc/hostname";
+        QTest::newRow("climbing") << "UnitBmp"
+                                  << "../../Tallyboard/Gui/unit_panel.bmp";
+        QTest::newRow("climbing inside the name") << "LessonBmp"
+                                                  << "x/../../lesson_panel.bmp";
+    }
+    void pictureNamesThatLeaveTheirFolder()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QString, name);
+        installation->setSetting(setting, name);
+        expectSetUp({ConfigurationError, QStringLiteral("RequestClose")});
+    }
+
+    // --- progress files ---
+
+    // Only the records the header names are read, however long the file.
+    void aHundredMegabyteProgressFileIsReadByItsRecords()
+    {
+        const QString path = installation->learnerFolder() + QStringLiteral("/progress.dat");
+        ProgressHeader header;
+        header.PositionRecord = 2;
+        header.ItemRecord[0] = 3;
+        writeProgressFile(path, header,
+                          {ProgressRecord{QStringLiteral("1.3.2.4"), 46000.5, 0},
+                           ProgressRecord{QStringLiteral("1.3.2.2"), 46000.5, 75}});
+        QVERIFY(QFile::resize(path, 100 * 1024 * 1024)); // sparse: no disk needed
+        QVERIFY(init(4));
+        watchProgressFile(path); // reads it all once, before the count starts
+        const qint64 before = bytesReadByProcess();
+        tool->Message(path);
+        tool->Message(QVariant::fromValue<QObject*>(course.get()));
+        const qint64 read = bytesReadByProcess() - before;
+        QCOMPARE(reports(*manager), QStringList());
+        QVERIFY2(read < 1024 * 1024, qPrintable(QString::number(read)));
+        QCOMPARE(course->find(QStringLiteral("1.3.2.2"))->TotalSeconds(), 75.0);
+        QCOMPARE(tree("SSLessonTree")->topLevelItemCount() > 0, true); // the position's unit shows
+    }
+
+    // --- host faults ---
+
+    void aManagerWhoseReportsFail()
+    {
+        manager = std::make_unique<FailingManager>(host.get(), FailingManager::Reports);
+        installation->setSetting(QStringLiteral("UnitFontSize"), QString());
+        // The report fails inside the set-up, then inside the trap: the call fails with it.
+        QCOMPARE(errorOf([&] { init(2); }), int(AutomationError::ObjectRequired));
+        QVERIFY(host->isEnabled());
+    }
+
+    void aManagerWhoseReportsFailDuringStartup()
+    {
+        manager = std::make_unique<FailingManager>(host.get(), FailingManager::Reports);
+        QVERIFY(init(4));
+        const QString unopenable = installation->learnerFolder() + QStringLiteral("/none/progress.dat");
+        tool->Message(unopenable);
+        // Start-up reports the file; the failing report is the call's failure.
+        QCOMPARE(errorOf([&] { tool->Message(QVariant::fromValue<QObject*>(course.get())); }),
+                 int(AutomationError::ObjectRequired));
+        QVERIFY(host->isEnabled());
+        watchProgressFile(unopenable);
+    }
+
+    void aManagerWhoseCloseRequestsFail()
+    {
+        manager = std::make_unique<FailingManager>(host.get(), FailingManager::CloseRequests);
+        QVERIFY(init(2));
+        start();
+        QWidget* window = toolWindow();
+        // The user's close and the exit button: the handlers keep the failure to themselves.
+        QVERIFY(!window->close());
+        QTest::mouseClick(control<QAbstractButton>("roseExit"), Qt::LeftButton);
+        QCOMPARE(reports(*manager), (QStringList{"RequestClose", "RequestClose"}));
+        QVERIFY(window->isVisible());
+    }
+
+    void aFailedSetUpWhoseCloseRequestFails()
+    {
+        manager = std::make_unique<FailingManager>(host.get(), FailingManager::CloseRequests);
+        installation->setSetting(QStringLiteral("ToolFontSize"), QString());
+        QVERIFY(!init(2));
+        QCOMPARE(reports(*manager),
+                 (QStringList{ConfigurationError, "RequestClose", QStringLiteral("12 ") + RequestorError}));
+        QVERIFY(host->isEnabled());
+    }
+
+    void toolPathsThatFailOrAreEmpty_data()
+    {
+        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("fails") << true << QStringList{QStringLiteral("12 ") + RequestorError};
+        QTest::newRow("empty") << false << QStringList{"0 No file name given", "RequestClose"};
+    }
+    void toolPathsThatFailOrAreEmpty()
+    {
+        QFETCH(bool, fails);
+        QFETCH(QStringList, expected);
+        CInfoRequestor::setToolPathAnswer([fails](const QString&, const QString&) -> QString {
+            if (fails)
+                throw AutomationError(AutomationError::FileNotFound, QStringLiteral("no tools here"));
+            return {};
+        });
+        // Whatever the working folder holds, an empty path opens nothing there.
+        QTemporaryDir elsewhere;
+        QVERIFY(
+            writeFile(elsewhere.filePath(QStringLiteral("tallyboard.cfg")), readAll(installation->config())));
+        const QString folder = QDir::currentPath();
+        QDir::setCurrent(elsewhere.path());
+        const bool ok = init(2);
+        QDir::setCurrent(folder);
+        QVERIFY(!ok);
+        QCOMPARE(reports(*manager), expected);
+    }
+
+    void aHostWindowHandleThatNamesNoWindow_data()
+    {
+        QTest::addColumn<qint32>("initType");
+        QTest::newRow("0 MDI child") << 0;
+        QTest::newRow("2 top-level") << 2;
+        QTest::newRow("4 host child") << 4;
+    }
+    void aHostWindowHandleThatNamesNoWindow()
+    {
+        QFETCH(qint32, initType);
+        const WId noWindow = 0x7fffff00;
+        const bool ok = tool->Init(manager.get(), ResID, false, initType, noWindow);
+        if (ok)
+            start();
+        QVERIFY(host->isEnabled()); // never touched: it was not named
+        for (const QString& report : reports(*manager))
+            QVERIFY2(report == QLatin1String("RequestClose") || report.at(0).isDigit(), qPrintable(report));
+    }
+
+    void menuItemsOfAnotherShape_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::newRow("no progress members") << "bare";
+        QTest::newRow("a key that is no number") << "key text";
+        QTest::newRow("an item type that is a date") << "type date";
+        QTest::newRow("a title that is a list") << "title list";
+    }
+    void menuItemsOfAnotherShape()
+    {
+        QFETCH(QString, shape);
+        loose = looseCourse([&](const MenuItem& item) -> std::unique_ptr<QObject> {
+            if (shape == QLatin1String("bare"))
+                return std::make_unique<BareItem>(item);
+            auto odd = std::make_unique<LooseItem>(item);
+            if (item.ToolId() == QLatin1String("1.2.1")) {
+                if (shape == QLatin1String("key text"))
+                    odd->setProperty("IndexKey", QStringLiteral("one"));
+                if (shape == QLatin1String("type date"))
+                    odd->setProperty("ItemType", QDateTime::currentDateTime());
+                if (shape == QLatin1String("title list"))
+                    odd->setProperty("Title", QStringList{"a", "b"});
+            }
+            return odd;
+        });
+        startWithLooseCourse();
+        // The fill that meets the item reports it with code 1 and the window still shows.
+        const QStringList seen = reports(*manager);
+        QVERIFY(!seen.isEmpty());
+        for (const QString& report : seen)
+            QVERIFY2(report.startsWith(QLatin1String("1 ")) || report.startsWith(QLatin1String("0 ")),
+                     qPrintable(report));
+        QVERIFY(toolWindow()->isVisible());
+        // Clicks on whatever was listed go through the same checks without escaping.
+        for (int i = 0; i < tree("SSUnitTree")->topLevelItemCount(); ++i) {
+            QTreeWidget* units = tree("SSUnitTree");
+            const QPoint at = units->visualItemRect(units->topLevelItem(i)).center();
+            QTest::mouseMove(units->viewport(), at);
+            QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
+        }
+    }
+
+    void aCollectionThatChangesWhileShown()
+    {
+        loose = looseCourse([](const MenuItem& item) { return std::make_unique<LooseItem>(item); });
+        startWithLooseCourse();
+        QCOMPARE(reports(*manager), QStringList());
+        QTreeWidget* units = tree("SSUnitTree");
+        QVERIFY(units->topLevelItemCount() > 1);
+        const QPoint second = units->visualItemRect(units->topLevelItem(1)).center();
+
+        // Every item goes, then the first half comes back: clicks list what is there now.
+        std::vector<std::unique_ptr<QObject>> kept = std::move(loose->items);
+        loose->items.clear();
+        QTest::mouseMove(units->viewport(), second);
+        QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, second);
+        QCOMPARE(tree("SSLessonTree")->topLevelItemCount(), 0);
+        for (std::size_t i = 0; i < kept.size() / 2; ++i)
+            loose->items.push_back(std::move(kept[i]));
+        QTest::mouseClick(units->viewport(), Qt::LeftButton, {},
+                          units->visualItemRect(units->topLevelItem(0)).center());
+        QVERIFY(toolWindow()->isVisible());
+    }
+};
+
+QTEST_MAIN(TestFaults)
+#include "tst_faults.moc"
