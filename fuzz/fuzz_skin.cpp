@@ -1,5 +1,5 @@
-// The skin file read as the tool reads it, then every setting looked up with the type the tool
-// reads it as (the tool's settings and any the input names).
+// The skin file read as the tool reads it, then every setting of the tool looked up with the type
+// the tool reads it as, and any other name the input gives as text.
 #include "config/ConfigFile.h"
 #include "config/TextFile.h"
 #include "controls/TabStops.h"
@@ -36,30 +36,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
     }
 
-    // Each name with the type the tool reads it as; names the tool does not know are only text.
-    static const QStringList toolSettings = host::skinSettingNames();
-    for (const QStringList& names : {toolSettings, table.names()}) {
-        for (const QString& name : names) {
-            if (name.endsWith(QLatin1String("FontSize")) || name.endsWith(QLatin1String(".Left")) ||
-                name.endsWith(QLatin1String(".Top")) || name.endsWith(QLatin1String(".Width")) ||
-                name.endsWith(QLatin1String(".Height")) ||
-                name.compare(QLatin1String("MinSecondsForToolComplete"), Qt::CaseInsensitive) == 0)
-                attempt([&] { table.integer(name); });
-            else if (name.endsWith(QLatin1String("Bold"), Qt::CaseInsensitive))
-                attempt([&] { table.flag(name); });
-            else if (name.endsWith(QLatin1String("RGB"), Qt::CaseInsensitive) ||
-                     name.endsWith(QLatin1String("ForeColor"), Qt::CaseInsensitive))
-                attempt([&] { table.colour(name); });
-            else
-                attempt([&] { table.text(name); });
+    // Each of the tool's settings read as the tool reads it; other names the input gives are text.
+    for (const host::SkinSetting& setting : host::skinSettings()) {
+        const QString& name = setting.name;
+        switch (setting.kind) {
+        case host::SkinValue::Integer:
+        case host::SkinValue::LabelFontSize:
+        case host::SkinValue::TreeFontSize:
+            attempt([&] { table.integer(name); });
+            break;
+        case host::SkinValue::Flag:
+            attempt([&] { table.flag(name); });
+            break;
+        case host::SkinValue::Colour:
+        case host::SkinValue::HoverForeColour:
+            attempt([&] { table.colour(name); });
+            break;
+        case host::SkinValue::HoverBackColour:
+            attempt([&] {
+                const QString back = table.text(name);
+                if (back.toUpper().contains(QLatin1String("RGB")))
+                    ParseRGB(back);
+            });
+            break;
+        case host::SkinValue::TabStops:
+            attempt([&] { parseTabStops(table.text(name)); });
+            break;
+        default:
+            attempt([&] { table.text(name); });
+            break;
         }
     }
-    // The hover background is text unless it names a colour.
-    attempt([&] {
-        const QString back = table.text(QStringLiteral("HiLiteBackRGB"));
-        if (back.toUpper().contains(QLatin1String("RGB")))
-            ParseRGB(back);
-    });
-    attempt([&] { parseTabStops(table.text(QStringLiteral("SSLessonTree.TabStops"))); });
+    for (const QString& name : table.names())
+        attempt([&] { table.text(name); });
     return 0;
 }

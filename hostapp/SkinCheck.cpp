@@ -20,29 +20,12 @@ namespace {
 const QString ConfigName = QStringLiteral("tallyboard.cfg");
 const QString HoverFallback = QStringLiteral("; the tool uses its built-in hover colours");
 
-// What a value must be, as the tool uses it.
-enum class Kind {
-    Text,
-    TextFileName,
-    PictureName,
-    ExitCaption,
-    Integer,
-    LabelFontSize,
-    TreeFontSize,
-    Flag,
-    Colour,
-    HoverForeColour,
-    HoverBackColour,
-    TabStops,
-};
+using Kind = SkinValue;
+using Setting = SkinSetting;
 
-struct Setting {
-    QString name;
-    Kind kind;
-};
+} // namespace
 
-// The one list of the tool's settings: InitMain's order, which is also the sample skin's.
-const std::vector<Setting>& settingsInOrder()
+const std::vector<SkinSetting>& skinSettings()
 {
     static const std::vector<Setting> settings = [] {
         std::vector<Setting> list;
@@ -88,6 +71,8 @@ const std::vector<Setting>& settingsInOrder()
     }();
     return settings;
 }
+
+namespace {
 
 QString expectedValue(Kind kind)
 {
@@ -167,7 +152,7 @@ SkinChecker::SkinChecker(const QString& toolsFolder, QTextStream& out)
         folder.chop(1);
     m_skinFolder = folder + QStringLiteral("/Tallyboard/");
     m_pictureFolder = m_skinFolder + QStringLiteral("Gui/");
-    for (const Setting& setting : settingsInOrder())
+    for (const Setting& setting : skinSettings())
         m_known.set(setting.name, QString());
 }
 
@@ -277,7 +262,7 @@ void SkinChecker::scanLines(const QString& path)
 
 void SkinChecker::checkSettings()
 {
-    for (const Setting& setting : settingsInOrder()) {
+    for (const Setting& setting : skinSettings()) {
         const QString& name = setting.name;
         const bool hover = setting.kind == Kind::HoverForeColour || setting.kind == Kind::HoverBackColour;
         if (!m_settings.contains(name)) {
@@ -436,7 +421,7 @@ int SkinChecker::run()
 QStringList skinSettingNames()
 {
     QStringList names;
-    for (const Setting& setting : settingsInOrder())
+    for (const Setting& setting : skinSettings())
         names.append(setting.name);
     return names;
 }

@@ -3,6 +3,7 @@
 #include "CourseFile.h"
 #include "HostApplication.h"
 #include "HostWindow.h"
+#include "Invariants.h"
 #include "MenuData.h"
 #include "ToolManager.h"
 #include "WindowReport.h"
@@ -158,6 +159,13 @@ class TestHostApp : public QObject {
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         host.setProcessEnvironment(environment);
         host.setWorkingDirectory(m_dir->path());
+        // Whichever learner's file the host hands the tool, the run leaves it as it was.
+        const qsizetype progress = arguments.indexOf(QStringLiteral("--progress"));
+        const QString progressFile = progress >= 0 && progress + 1 < arguments.size()
+                                         ? QDir(m_dir->path()).absoluteFilePath(arguments.at(progress + 1))
+                                         : QStringLiteral(SAMPLE_LEARNER_FILE);
+        const tallyboard::testing::ProgressFileWatch watch(progressFile);
+        const auto verifyProgressFile = qScopeGuard([&watch] { watch.verify(); });
         host.start(QStringLiteral(HOST_EXECUTABLE), arguments);
         Run run;
         if (!host.waitForStarted() || !host.waitForFinished(90000)) {
