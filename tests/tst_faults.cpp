@@ -1,12 +1,14 @@
 // Bad input and host faults, end to end: the real plug-in, the reference host's objects and real
 // files. Every case ends in its report or the failure of the call, and the fixture checks after
 // each that the host got its window back and nothing of the tool was left.
+#include "model/ProgressData.h"
 #include "model/ProgressFile.h"
 #include "SkinCheck.h"
 #include "TestFiles.h"
 #include "ToolFixture.h"
 
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTreeWidget>
 
@@ -400,6 +402,103 @@ private slots:
         QVERIFY2(read < 1024 * 1024, qPrintable(QString::number(read)));
         QCOMPARE(course->find(QStringLiteral("1.3.2.2"))->TotalSeconds(), 75.0);
         QCOMPARE(tree("SSLessonTree")->topLevelItemCount() > 0, true); // the position's unit shows
+    }
+
+    // --- course files ---
+
+    // The most the keys address: 255 units of 255 lessons, every one listed and reachable.
+    void aCourseAtTheKeysLimit()
+    {
+        QByteArray json = "{\"title\": \"Keys' limit\", \"items\": [";
+        for (int unit = 1; unit <= 255; ++unit) {
+            json += QStringLiteral("{\"ToolId\": \"1.%1\", \"ItemType\": 1, \"Title\": \"Unit %1\"},")
+                        .arg(unit)
+                        .toUtf8();
+            for (int lesson = 1; lesson <= 255; ++lesson)
+                json +=
+                    QStringLiteral("{\"ToolId\": \"1.%1.%2\", \"ItemType\": 0, \"Title\": \"Lesson %2\"},")
+                        .arg(unit)
+                        .arg(lesson)
+                        .toUtf8();
+        }
+        json.chop(1);
+        json += "]}";
+        course = readCourse(json, QStringLiteral("keys' limit")).items;
+        QCOMPARE(course->Count(), 255 * 256);
+        QCOMPARE(course->find(QStringLiteral("1.255.255"))->IndexKey(), 255 * 65536 + 255);
+
+        QVERIFY(init(4));
+        QElapsedTimer started;
+        started.start();
+        start();
+        qInfo("started in %lld ms", started.elapsed());
+        QCOMPARE(reports(*manager), QStringList());
+        QTreeWidget* units = tree("SSUnitTree");
+        QCOMPARE(units->topLevelItemCount(), 255);
+        QTreeWidgetItem* last = units->topLevelItem(254);
+        units->scrollToBottom();
+        const QPoint at = units->visualItemRect(last).center();
+        QVERIFY(units->viewport()->rect().contains(at));
+        QTest::mouseMove(units->viewport(), at);
+        QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
+        QCOMPARE(tree("SSLessonTree")->topLevelItemCount(), 255);
+        QCOMPARE(tree("SSLessonTree")->topLevelItem(254)->data(0, Qt::UserRole).toString(),
+                 QStringLiteral("1.255.255"));
+    }
+
+    // The whole-unit rule, asked once or for many units from one reading of the keys: the unit's
+    // first run of items counts, and a key that cannot be read fails the scans that reach it.
+    void unitEnteredScansTheFirstRunOfItsUnit_data()
+    {
+        QTest::addColumn<QString>("items"); // "key" + "+" entered lesson, "-" lesson not entered,
+                                            // "u" unit; "?" an item without members
+        QTest::addColumn<int>("unit");
+        QTest::addColumn<int>("expected"); // 1 entered, 0 not, or the error
+        const QString course = QStringLiteral("1.1u 1.1.1+ 1.1.2+ 1.2u 1.2.1+ 1.2.2- 1.3u");
+        QTest::newRow("all its lessons entered") << course << 1 << 1;
+        QTest::newRow("one lesson not entered") << course << 2 << 0;
+        QTest::newRow("no lessons: the unit item alone") << course << 3 << 1;
+        QTest::newRow("no items") << course << 4 << 0;
+        QTest::newRow("the last run ends with the collection") << QStringLiteral("1.1u 1.1.1+") << 1 << 1;
+        QTest::newRow("a later run does not count") << QStringLiteral("1.1u 1.1.1+ 1.2u 1.1.2-") << 1 << 1;
+        QTest::newRow("the run starts before the unit item")
+            << QStringLiteral("1.2.1- 1.1u 1.2u 1.2.2+") << 2 << 0;
+        QTest::newRow("an unreadable key before the run")
+            << QStringLiteral("1.1u ? 1.2u 1.2.1+") << 2 << int(AutomationError::MemberNotSupported);
+        QTest::newRow("an unreadable key after the run") << QStringLiteral("1.1u 1.1.1+ 1.2u ?") << 1 << 1;
+        QTest::newRow("an unreadable key, no run before it")
+            << QStringLiteral("1.1u ?") << 7 << int(AutomationError::MemberNotSupported);
+    }
+    void unitEnteredScansTheFirstRunOfItsUnit()
+    {
+        QFETCH(QString, items);
+        QFETCH(int, unit);
+        QFETCH(int, expected);
+        LooseCollection menu;
+        for (const QString& word : items.split(u' ')) {
+            if (word == QLatin1String("?")) {
+                menu.items.push_back(std::make_unique<QObject>());
+                continue;
+            }
+            MenuItem item;
+            const QString key = word.chopped(1);
+            const QStringList parts = key.split(u'.');
+            item.setToolId(key);
+            item.setIndexKey(parts.at(1).toInt() * 65536 + parts.last().toInt());
+            item.setItemType(word.endsWith(u'u') ? 1 : 0);
+            item.setEntered(word.endsWith(u'+'));
+            menu.items.push_back(std::make_unique<LooseItem>(item));
+        }
+        bool once = false;
+        QCOMPARE(errorOf([&] { once = unitEntered(&menu, qint16(unit)); }), expected > 1 ? expected : 0);
+        const UnitRuns runs(menu);
+        bool many = false;
+        QCOMPARE(errorOf([&] { many = runs.entered(qint16(unit)); }), expected > 1 ? expected : 0);
+        if (expected <= 1) {
+            QCOMPARE(once, expected == 1);
+            QCOMPARE(many, expected == 1);
+        }
+        QVERIFY(!QGuiApplication::overrideCursor());
     }
 
     // --- host faults ---

@@ -227,6 +227,10 @@ void TreeControl::setRedraw(bool redraw)
     if (redraw)
         m_nodes.insertWaiting();
     setUpdatesEnabled(redraw);
+    // Scroll bars and the stretched column as the new nodes need them, now: left to the next
+    // change, a scroll bar that goes then moves the rows under the pointer.
+    if (redraw)
+        updateGeometries();
 }
 
 void TreeControl::setTabStops(const QString& text)

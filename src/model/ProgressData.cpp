@@ -95,24 +95,48 @@ bool unitEntered(QObject* Menu, qint16 Unit)
 {
     setMousePointer(MousePointer::Hourglass);
     const auto restore = qScopeGuard([] { setMousePointer(MousePointer::Default); });
+    return UnitRuns(menuCollection(Menu)).entered(Unit);
+}
 
-    ICollection& menu = menuCollection(Menu);
-    bool inRun = false;
-    const int count = menu.Count();
-    for (int position = 1; position <= count; ++position) {
-        QObject* item = menu.Item(position);
-        const bool ofUnit = Utils::UnitFromIndexKey(toInt32(readMember(item, "IndexKey"))) == Unit;
-        if (!inRun) {
-            inRun = ofUnit;
-            if (!inRun)
-                continue;
-        } else if (!ofUnit) {
+UnitRuns::UnitRuns(ICollection& menu)
+    : m_menu(menu)
+{
+    try {
+        const int count = menu.Count();
+        m_unitAt.reserve(std::size_t(count));
+        for (int position = 1; position <= count; ++position) {
+            const int unit = Utils::UnitFromIndexKey(toInt32(readMember(menu.Item(position), "IndexKey")));
+            m_unitAt.push_back(unit);
+            if (m_firstRun[std::size_t(unit)] == 0)
+                m_firstRun[std::size_t(unit)] = position;
+        }
+    } catch (...) {
+        m_failure = std::current_exception();
+    }
+}
+
+// The scan from the collection's start, with the keys read already: it starts at the unit's
+// first item and ends at the first item of another unit or at the end.
+bool UnitRuns::entered(qint16 unit) const
+{
+    const int first = unit >= 0 && unit <= 255 ? m_firstRun[std::size_t(unit)] : 0;
+    if (first == 0) {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+        return false;
+    }
+    for (int position = first;; ++position) {
+        if (position > int(m_unitAt.size())) {
+            if (m_failure)
+                std::rethrow_exception(m_failure);
             return true;
         }
+        if (m_unitAt[std::size_t(position - 1)] != unit)
+            return true;
+        QObject* item = m_menu.Item(position);
         if (toInt16(readMember(item, "ItemType")) == LessonItem && !toFlag(readMember(item, "Entered")))
             return false;
     }
-    return inRun;
 }
 
 bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)

@@ -5,7 +5,12 @@
 #include <QObject>
 #include <QString>
 
+#include <array>
+#include <exception>
 #include <functional>
+#include <vector>
+
+class ICollection;
 
 // Reading the learner's progress data file onto the host's menu items.
 namespace tallyboard {
@@ -27,5 +32,20 @@ bool readProgressData(const QString& filename, QObject* menu, ProgressPosition& 
 // another unit or at the end of the collection. A unit with no item is not entered. Shows the
 // busy pointer while it scans.
 bool unitEntered(QObject* menu, qint16 unit);
+
+// The same answers for many units from one reading of every item's IndexKey, so that a fill that
+// asks for each unit does not scan the course from its start each time. A key that cannot be read
+// fails every answer whose scan would have reached it, with the same failure.
+class UnitRuns {
+public:
+    explicit UnitRuns(ICollection& menu);
+    bool entered(qint16 unit) const;
+
+private:
+    ICollection& m_menu;
+    std::vector<int> m_unitAt;         // by position - 1, up to the first key that failed
+    std::array<int, 256> m_firstRun{}; // a unit's first position, 0 for none
+    std::exception_ptr m_failure;      // reading the item after the last of m_unitAt
+};
 
 } // namespace tallyboard

@@ -2,6 +2,7 @@
 #include "AutomationError.h"
 #include "ICollection.h"
 #include "model/MenuItems.h"
+#include "model/ProgressData.h"
 #include "model/Utils.h"
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
@@ -11,6 +12,8 @@
 
 #include <QLocale>
 #include <QScopeGuard>
+
+#include <optional>
 
 namespace tallyboard {
 
@@ -76,6 +79,7 @@ void frmTallyboard::FillUnitTree(QObject* MenuData)
     SSUnitTree->Nodes().Clear();
 
     ICollection& collection = menuCollection(MenuData);
+    std::optional<UnitRuns> unitRuns; // read at the first unit that needs it, once for all
     const int count = collection.Count();
     for (int position = 1; position <= count; ++position) {
         QObject* item = collection.Item(position);
@@ -89,7 +93,9 @@ void frmTallyboard::FillUnitTree(QObject* MenuData)
         bool entered = toFlag(readMember(item, "Entered"));
         if (!entered) {
             // A unit whose lessons have all been entered counts as entered from now on.
-            entered = UnitEntered(m_MenuData, qint16(unit));
+            if (!unitRuns)
+                unitRuns.emplace(menuCollection(m_MenuData));
+            entered = unitRuns->entered(qint16(unit));
             writeMember(item, "Entered", entered);
         }
         node.setBackColor(NoColor);
