@@ -13,6 +13,7 @@ namespace {
 struct RequestorSettings {
     QString toolsFolder;
     CInfoRequestor::ToolPathAnswer toolPathAnswer;
+    bool creatable = true;
     QList<ResourceSelection> selections;
 };
 
@@ -63,6 +64,16 @@ void CInfoRequestor::setToolPathAnswer(ToolPathAnswer answer)
     settings().toolPathAnswer = std::move(answer);
 }
 
+void CInfoRequestor::setCreatable(bool creatable)
+{
+    settings().creatable = creatable;
+}
+
+bool CInfoRequestor::creatable()
+{
+    return settings().creatable;
+}
+
 QString CInfoRequestor::toolsFolder()
 {
     if (settings().toolsFolder.isEmpty())
@@ -82,7 +93,7 @@ void CInfoRequestor::clearSelectedResources()
 
 QObject* InfoRequestorFactory::CreateInstance(const QString& ProgID)
 {
-    if (ProgID != QLatin1String("InfoRequest.CInfoRequestor"))
+    if (ProgID != QLatin1String("InfoRequest.CInfoRequestor") || !CInfoRequestor::creatable())
         return nullptr;
     auto requester = std::make_unique<CInfoRequestor>();
     ++m_alive;

@@ -44,6 +44,9 @@ public:
     // failure); an empty function restores the usual answer.
     using ToolPathAnswer = std::function<QString(const QString& ToolName, const QString& SubFolder)>;
     static void setToolPathAnswer(ToolPathAnswer answer);
+    // False: the factory makes no requester, as for a host whose requester is not installed.
+    static void setCreatable(bool creatable);
+    static bool creatable();
     static QString toolsFolder();
     // Every selection made through any requester of the process, oldest first.
     static QList<ResourceSelection> selectedResources();

@@ -184,6 +184,7 @@ private slots:
         watches.clear();
         watchedPaths.clear();
         CInfoRequestor::setToolPathAnswer({});
+        CInfoRequestor::setCreatable(true);
         manager.reset();
         host.reset();
         installation.reset();

@@ -548,6 +548,13 @@ private slots:
         QVERIFY(host->isEnabled());
     }
 
+    void aRequesterThatCannotBeCreated()
+    {
+        CInfoRequestor::setCreatable(false);
+        QVERIFY(!init(2));
+        QCOMPARE(reports(*manager), QStringList{QStringLiteral("12 ") + RequestorError});
+    }
+
     void toolPathsThatFailOrAreEmpty_data()
     {
         QTest::addColumn<bool>("fails");
