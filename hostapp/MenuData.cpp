@@ -11,6 +11,14 @@ MenuItem::MenuItem(QObject* parent)
 
 MenuItem::~MenuItem() = default;
 
+void MenuItem::setToolId(const QString& value)
+{
+    if (value == m_toolId)
+        return;
+    m_toolId = value;
+    emit ToolIdChanged();
+}
+
 MenuCollection::MenuCollection(QObject* parent)
     : QObject(parent)
 {
@@ -44,6 +52,9 @@ void MenuCollection::add(std::unique_ptr<MenuItem> item)
         throw AutomationError(
             AutomationError::InvalidArgument,
             QStringLiteral("The menu already holds an item with the key \"%1\"").arg(item->ToolId()));
+    MenuItem* added = item.get();
+    m_byKey.insert(added->ToolId(), added);
+    connect(added, &MenuItem::ToolIdChanged, this, [this] { m_keyChanged = true; });
     m_items.push_back(std::move(item));
 }
 
@@ -56,9 +67,10 @@ MenuItem* MenuCollection::itemAt(int Position) const
     return m_items[std::size_t(Position - 1)].get();
 }
 
-// Linear: a course has a few hundred items, and a ToolId may be changed after the item is added.
 MenuItem* MenuCollection::find(const QString& Key) const
 {
+    if (!m_keyChanged)
+        return m_byKey.value(Key);
     for (const auto& item : m_items)
         if (item->ToolId() == Key)
             return item.get();

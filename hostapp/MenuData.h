@@ -3,6 +3,7 @@
 #include "ICollection.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 
@@ -16,7 +17,7 @@ namespace tallyboard::host {
 class MenuItem : public QObject {
     Q_OBJECT
     Q_PROPERTY(int IndexKey READ IndexKey WRITE setIndexKey)
-    Q_PROPERTY(QString ToolId READ ToolId WRITE setToolId)
+    Q_PROPERTY(QString ToolId READ ToolId WRITE setToolId NOTIFY ToolIdChanged)
     Q_PROPERTY(QString Title READ Title WRITE setTitle)
     Q_PROPERTY(int ItemType READ ItemType WRITE setItemType)
     Q_PROPERTY(double TotalSeconds READ TotalSeconds WRITE setTotalSeconds)
@@ -31,7 +32,7 @@ public:
     int IndexKey() const { return m_indexKey; }
     void setIndexKey(int value) { m_indexKey = value; }
     QString ToolId() const { return m_toolId; }
-    void setToolId(const QString& value) { m_toolId = value; }
+    void setToolId(const QString& value);
     QString Title() const { return m_title; }
     void setTitle(const QString& value) { m_title = value; }
     int ItemType() const { return m_itemType; }
@@ -47,6 +48,9 @@ public:
     void setTotalMinutes(int value) { m_totalMinutes = value; }
 
     Q_INVOKABLE bool Completed(short MinSeconds) const { return m_totalSeconds >= MinSeconds; }
+
+signals:
+    void ToolIdChanged();
 
 private:
     int m_indexKey = 0;
@@ -82,6 +86,9 @@ public:
 
 private:
     std::vector<std::unique_ptr<MenuItem>> m_items;
+    // Each key's item while no key has changed since it was added; after a change, a scan.
+    QHash<QString, MenuItem*> m_byKey;
+    bool m_keyChanged = false;
 };
 
 } // namespace tallyboard::host

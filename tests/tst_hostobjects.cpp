@@ -310,6 +310,14 @@ private slots:
         QCOMPARE(errorOf([&] { collection.add(menuItem(QStringLiteral("1.1.1"))); }), 5);
         QCOMPARE(errorOf([&] { collection.add(nullptr); }), 424);
         QCOMPARE(contract.Count(), 3);
+
+        // A key changed after the item was added is the key it is found by.
+        writeMember(contract.Item(2), "ToolId", QStringLiteral("1.1.2"));
+        QCOMPARE(contract.Item(QStringLiteral("1.1.2")), contract.Item(2));
+        QCOMPARE(errorOf([&] { contract.Item(QStringLiteral("1.1.1")); }), 5);
+        QCOMPARE(errorOf([&] { collection.add(menuItem(QStringLiteral("1.1.2"))); }), 5);
+        collection.add(menuItem(QStringLiteral("1.1.1")));
+        QCOMPARE(contract.Item(QStringLiteral("1.1.1")), contract.Item(4));
     }
 
     void collectionOwnsItsItems()
