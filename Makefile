@@ -9,7 +9,7 @@ CMAKE_FLAGS ?=
 PACKAGES := cmake make g++ qt6-base-dev qt6-qpa-plugins \
             fonts-liberation2 fonts-dejavu-core xvfb xauth
 
-.PHONY: all deps build test test-sanitize demo bench fuzz format clean
+.PHONY: all deps build test test-sanitize soak demo bench fuzz format clean
 
 all: build
 
@@ -24,12 +24,22 @@ test: build
 	ctest --test-dir $(BUILD_DIR) --output-on-failure -j$(JOBS)
 
 # The same tests under AddressSanitizer and UndefinedBehaviorSanitizer, in a build folder of their own.
+SANITIZE_CONFIGURE = cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DTALLYBOARD_SANITIZE=ON $(CMAKE_FLAGS)
 test-sanitize: deps
-	cmake -S . -B $(SANITIZE_DIR) -DCMAKE_BUILD_TYPE=Debug -DTALLYBOARD_SANITIZE=ON $(CMAKE_FLAGS)
+	$(SANITIZE_CONFIGURE)
 	cmake --build $(SANITIZE_DIR) -j$(JOBS)
 	# A leak report whose whole stack lies inside QtCore (a one-frame stack: Qt keeps no frame pointers)
 	# has come once in many loaded runs and never again; a test gets a second run before it fails.
 	ctest --test-dir $(SANITIZE_DIR) --output-on-failure -j$(JOBS) --repeat until-pass:2
+
+# The soak run (soak/): SOAK_STEPS random script steps of the reference host on the largest course,
+# in the sanitizer build; it fails on a sanitizer report, an exit status other than 0, or a resident
+# size that moved more than 10 % after the first 1,000 steps.
+SOAK_STEPS ?= 10000
+soak: deps
+	$(SANITIZE_CONFIGURE)
+	cmake --build $(SANITIZE_DIR) -j$(JOBS) --target tallyboard-host tallyboard-soak
+	soak/run.sh $(SANITIZE_DIR) $(SOAK_STEPS)
 
 # The benchmarks (bench/), built with the rest in the normal build folder; BENCH_ARGS adds options,
 # for example BENCH_ARGS=--benchmark_filter=UnitClick.

@@ -7,6 +7,7 @@
 #include "HostMainWindow.h"
 #include "InfoRequestor.h"
 #include "IResTalk.h"
+#include "LargestCourse.h"
 #include "MenuData.h"
 #include "ToolManager.h"
 
@@ -16,9 +17,6 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QMap>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -63,65 +61,11 @@ void settle()
 
 // --- the courses ---
 
-// The most the keys address: 255 units, the first with 255 lessons of four tools, every other with
-// three lessons of two. Unit 1's tools show each of the three tool texts (done, entered, N/A).
-QByteArray largestCourseJson()
-{
-    const QStringList toolTitles = {
-        QStringLiteral("Vocabulary: words of the lesson"), QStringLiteral("Dialogue: at the market"),
-        QStringLiteral("Grammar: the verb"), QStringLiteral("Pronunciation: vowels")};
-    QJsonArray items;
-    const auto add = [&](const QString& id, int type, const QString& title, int indexKey) {
-        QJsonObject item{{QStringLiteral("ToolId"), id},
-                         {QStringLiteral("ItemType"), type},
-                         {QStringLiteral("Title"), title},
-                         {QStringLiteral("IndexKey"), indexKey}};
-        items.append(item);
-        return items.size() - 1;
-    };
-    const auto amend = [&](qsizetype at, const QString& member, const QJsonValue& value) {
-        QJsonObject item = items.at(at).toObject();
-        item.insert(member, value);
-        items.replace(at, item);
-    };
-    for (int unit = 1; unit <= 255; ++unit) {
-        const QString unitId = QStringLiteral("1.%1").arg(unit);
-        add(unitId, 1, QStringLiteral("Unit %1: everyday life").arg(unit), unit * 65536 + unit);
-        const int lessons = unit == 1 ? 255 : 3;
-        const int tools = unit == 1 ? 4 : 2;
-        for (int lesson = 1; lesson <= lessons; ++lesson) {
-            const QString lessonId = unitId + QStringLiteral(".%1").arg(lesson);
-            const qsizetype at =
-                add(lessonId, 0, QStringLiteral("Lesson %1 of the unit").arg(lesson), unit * 65536 + lesson);
-            if (unit == 1 && lesson % 2 == 0) {
-                amend(at, QStringLiteral("TotalSeconds"), 3600 + 60 * lesson);
-                amend(at, QStringLiteral("Entered"), true);
-            }
-            for (int tool = 1; tool <= tools; ++tool) {
-                const qsizetype t = add(lessonId + QStringLiteral(".%1").arg(tool), 2,
-                                        toolTitles.at(tool - 1), unit * 65536 + tool);
-                if (unit != 1 || tool > 2)
-                    continue;
-                amend(t, QStringLiteral("Entered"), true);
-                if (tool == 1) { // done: a date and a study time
-                    amend(t, QStringLiteral("TotalSeconds"), 60 + 37 * lesson);
-                    amend(t, QStringLiteral("LastDate"), QStringLiteral("2026-11-02T18:30:00"));
-                } else { // entered, not yet done: the title alone
-                    amend(t, QStringLiteral("TotalSeconds"), 20);
-                }
-            }
-        }
-    }
-    return QJsonDocument(QJsonObject{{QStringLiteral("title"), QStringLiteral("Largest course")},
-                                     {QStringLiteral("items"), items}})
-        .toJson(QJsonDocument::Compact);
-}
-
 std::unique_ptr<MenuCollection> loadCourse(CourseKind kind)
 {
     if (kind == CourseKind::Sample)
         return readCourseFile(QStringLiteral(TALLYBOARD_SAMPLE_COURSE_FILE)).items;
-    static const QByteArray json = largestCourseJson();
+    static const QByteArray json = tallyboard::sample::largestCourseJson();
     return readCourse(json, QStringLiteral("largest course")).items;
 }
 

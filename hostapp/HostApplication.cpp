@@ -7,6 +7,7 @@
 #include "InfoRequestor.h"
 #include "IResTalk.h"
 #include "MenuData.h"
+#include "ProcessMemory.h"
 #include "SkinCheck.h"
 #include "ToolManager.h"
 #include "WindowReport.h"
@@ -385,6 +386,9 @@ void HostSession::stepFailed(int line, const QString& message)
 
 QJsonObject HostSession::report() const
 {
+    // Measured before the report is built, so that the report's own memory does not count.
+    const std::optional<qint64> resident = residentKiB();
+    const qint64 heap = heapInUseKiB();
     QJsonArray calls;
     for (const HostCall& call : m_manager->calls())
         calls.append(callReport(call));
@@ -393,7 +397,9 @@ QJsonObject HostSession::report() const
             {QStringLiteral("hostEnabled"), m_window->isEnabled()},
             {QStringLiteral("window"), windowReport(findToolWindow())},
             {QStringLiteral("menu"), menuReport(m_course.get())},
-            {QStringLiteral("script"), m_stepErrors}};
+            {QStringLiteral("script"), m_stepErrors},
+            {QStringLiteral("residentKiB"), resident ? QJsonValue(*resident) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("heapKiB"), heap}};
 }
 
 QString HostSession::summary() const

@@ -229,6 +229,11 @@ private slots:
         QCOMPARE(callNames(report), QStringList());
         QCOMPARE(report[QStringLiteral("hostEnabled")], QJsonValue(hostEnabled));
         QCOMPARE(report[QStringLiteral("script")].toArray().size(), 0);
+        // The process's memory: the heap in use is a part of what is resident.
+        const double resident = report[QStringLiteral("residentKiB")].toDouble();
+        const double heap = report[QStringLiteral("heapKiB")].toDouble();
+        QVERIFY2(heap > 0 && heap < resident,
+                 qPrintable(QStringLiteral("%1 of %2 KiB").arg(heap).arg(resident)));
 
         const QJsonObject window = report[QStringLiteral("window")].toObject();
         QCOMPARE(window[QStringLiteral("caption")].toString(), QStringLiteral("Tallyboard"));

@@ -12,6 +12,7 @@
 #include "platform/MemberAccess.h"
 #include "platform/User32.h"
 #include "platform/WindowHandle.h"
+#include "ProcessMemory.h"
 #include "ToolManager.h"
 
 #include <QMenuBar>
@@ -21,7 +22,9 @@
 #include <QtTest>
 
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 using namespace tallyboard;
 using namespace tallyboard::testing;
@@ -379,6 +382,45 @@ private slots:
         // How a tool finds where to embed itself.
         QCOMPARE(FindWindowEx(hwndOf(&window), 0, QStringLiteral("MDIClient"), std::nullopt),
                  hwndOf(window.mdiArea()));
+    }
+
+    // The resident size counts the pages written, not those only reserved; the heap in use counts both
+    // while they are held. Other threads allocate meanwhile: a tenth of a block is left for them.
+    void memoryFiguresFollowBlocksInUse()
+    {
+        constexpr std::size_t Block = std::size_t(64) << 20;
+        constexpr qint64 BlockKiB = Block / 1024;
+        constexpr qint64 Least = BlockKiB * 9 / 10;
+        const std::optional<qint64> residentBefore = residentKiB();
+        const qint64 heapBefore = heapInUseKiB();
+        std::unique_ptr<char[]> reserved(new char[Block]);
+        reserved[0] = 1; // one page, so that the block is used and cannot be left out
+        const std::optional<qint64> residentReserved = residentKiB();
+        const qint64 heapReserved = heapInUseKiB();
+        auto written = std::make_unique<std::vector<char>>(Block, char(1));
+        const std::optional<qint64> residentWritten = residentKiB();
+        const qint64 heapWritten = heapInUseKiB();
+        QCOMPARE(reserved[0], char(1));
+        QCOMPARE(written->back(), char(1));
+        reserved.reset();
+        written.reset();
+        const qint64 heapAfter = heapInUseKiB();
+
+        QVERIFY(residentBefore && residentReserved && residentWritten);
+        const QString figures = QStringLiteral("resident %1 -> %2 -> %3 KiB, heap %4 -> %5 -> %6 -> %7 KiB")
+                                    .arg(*residentBefore)
+                                    .arg(*residentReserved)
+                                    .arg(*residentWritten)
+                                    .arg(heapBefore)
+                                    .arg(heapReserved)
+                                    .arg(heapWritten)
+                                    .arg(heapAfter);
+        // AddressSanitizer writes the shadow of a new block, an eighth of its size.
+        QVERIFY2(*residentReserved - *residentBefore < BlockKiB / 4, qPrintable(figures));
+        QVERIFY2(*residentWritten - *residentReserved >= Least, qPrintable(figures));
+        QVERIFY2(heapReserved - heapBefore >= Least && heapWritten - heapReserved >= Least,
+                 qPrintable(figures));
+        QVERIFY2(heapWritten - heapAfter >= 2 * Least, qPrintable(figures));
     }
 };
 

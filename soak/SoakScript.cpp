@@ -1,0 +1,345 @@
+#include "SoakScript.h"
+
+#include "LargestCourse.h"
+
+#include <QList>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <random>
+#include <vector>
+
+namespace tallyboard::soak {
+
+namespace {
+
+using sample::largestCourseLessons;
+using sample::largestCourseTools;
+using sample::LargestCourseUnits;
+
+// About as many rows as each tree of the sample skin shows (350 pixels of 9 and 10 point nodes).
+// Most steps aim at them; the others find their node out of view and fail as the host's steps do.
+constexpr int UnitsInView = 16;
+constexpr int LessonsInView = 12;
+constexpr double InView = 0.85;
+// Unit 1, with 255 lessons, is the unit whose fill costs most: a good share of the unit steps.
+constexpr double BigUnit = 0.2;
+
+// Longer than the tool's 250 ms cursor check, so that each wait sees a tick.
+constexpr int ShortestWaitMs = 260;
+constexpr int LongestWaitMs = 320;
+// How often a leave is followed by a wait, which lets the check end a highlight the pointer left.
+constexpr double WaitAfterLeave = 0.2;
+// How often a hidden window is shown again at the next step.
+constexpr double ShowAfterHide = 0.5;
+
+// Twips of a pixel on the offscreen platform's 96 dpi screen.
+constexpr int TwipsPerPixel = 15;
+// The largest window and the longest learner's name the steps give, in pixels and characters.
+constexpr int WidestPx = 800;
+constexpr int TallestPx = 600;
+constexpr int LongestName = 400;
+
+enum class Pick {
+    ClickUnit,
+    ClickLesson,
+    ClickTool,
+    HoverUnit,
+    HoverLesson,
+    HoverTool,
+    HoverWindow,
+    HoverExit,
+    Leave,
+    KeyUnit,
+    KeyLesson,
+    MessageText,
+    MessagePosition,
+    MessageEmpty,
+    MessageNumber,
+    MessageCollection,
+    Move,
+    Show,
+    Hide,
+    Startup,
+    Wait,
+};
+
+struct Weighted {
+    Pick pick;
+    double percent;
+};
+
+// The share of each step. No shutdown, close or exit press: the tool runs for every step.
+constexpr std::array<Weighted, 21> Mix{{
+    {Pick::ClickUnit, 12},
+    {Pick::ClickLesson, 9},
+    {Pick::ClickTool, 3},
+    {Pick::HoverUnit, 12},
+    {Pick::HoverLesson, 11},
+    {Pick::HoverTool, 4},
+    {Pick::HoverWindow, 8},
+    {Pick::HoverExit, 3},
+    {Pick::Leave, 6},
+    {Pick::KeyUnit, 4},
+    {Pick::KeyLesson, 4},
+    {Pick::MessageText, 3},
+    {Pick::MessagePosition, 2},
+    {Pick::MessageEmpty, 1},
+    {Pick::MessageNumber, 2},
+    {Pick::MessageCollection, 2},
+    {Pick::Move, 7},
+    {Pick::Show, 3},
+    {Pick::Hide, 2},
+    {Pick::Startup, 1},
+    {Pick::Wait, 0.5},
+}};
+
+// Keys the trees swallow, keys that move the focus, with and without modifiers.
+constexpr std::array KeyNames{"Down",      "Up",     "Left",       "Right",    "Home",     "End",
+                              "PgDown",    "PgUp",   "Return",     "Space",    "Esc",      "Tab",
+                              "Shift+Tab", "A",      "Z",          "F1",       "F5",       "Del",
+                              "Backspace", "Ctrl+A", "Shift+Down", "Alt+Down", "Ctrl+End", "Shift+F10"};
+
+// Whole and fractional numbers, at and past the 16- and 32-bit limits.
+constexpr std::array Numbers{"0", "1", "-1", "7", "32767", "-32768", "2147483647", "0.5", "-2.25", "1e300"};
+
+class Writer {
+public:
+    explicit Writer(quint32 seed)
+        : m_random(seed)
+    {
+        std::vector<double> weights;
+        for (const Weighted& weighted : Mix)
+            weights.push_back(weighted.percent);
+        m_mix = std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
+    }
+
+    // The steps that need the most memory, first, so that the run is warmed up long before its
+    // baseline: the largest unit with lessons open, the largest window, the longest name.
+    QStringList warmUp()
+    {
+        m_unit = 1;
+        m_expanded = {1, 2};
+        const QStringList steps{
+            QStringLiteral("click unit 1.1"), QStringLiteral("click lesson 1.1.1"),
+            QStringLiteral("click lesson 1.1.2"),
+            QStringLiteral("move 0 0 %1 %2").arg(TwipsPerPixel * WidestPx).arg(TwipsPerPixel * TallestPx),
+            QStringLiteral("message text /soak/%1/progress.dat").arg(QString(LongestName, u'x'))};
+        Q_ASSERT(steps.size() == SoakWarmUpSteps);
+        return steps;
+    }
+
+    QString next()
+    {
+        if (m_waitNext) {
+            m_waitNext = false;
+            return wait();
+        }
+        if (m_hidden && chance(ShowAfterHide))
+            return step(Pick::Show);
+        return step(Mix.at(m_mix(m_random)).pick);
+    }
+
+private:
+    QString step(Pick pick)
+    {
+        switch (pick) {
+        case Pick::ClickUnit: {
+            const int unit = anyUnit();
+            // Only a unit in view of a shown window is taken to be chosen; the same unit again
+            // changes nothing.
+            if (!m_hidden && unit <= UnitsInView && unit != m_unit) {
+                m_unit = unit;
+                m_expanded.clear();
+            }
+            return QStringLiteral("click unit %1").arg(unitKey(unit));
+        }
+        case Pick::ClickLesson: {
+            if (m_unit == 0)
+                return step(Pick::ClickUnit);
+            const int lesson = anyLesson();
+            if (!m_hidden && lesson <= LessonsInView && !m_expanded.removeOne(lesson))
+                m_expanded.append(lesson);
+            return QStringLiteral("click lesson %1").arg(lessonKey(lesson));
+        }
+        case Pick::ClickTool:
+            if (m_expanded.isEmpty())
+                return step(Pick::ClickLesson);
+            return QStringLiteral("click lesson %1").arg(toolKey());
+        case Pick::HoverUnit:
+            return QStringLiteral("hover unit %1").arg(unitKey(anyUnit()));
+        case Pick::HoverLesson:
+            if (m_unit == 0)
+                return step(Pick::HoverUnit);
+            return QStringLiteral("hover lesson %1").arg(lessonKey(anyLesson()));
+        case Pick::HoverTool:
+            if (m_expanded.isEmpty())
+                return step(Pick::HoverLesson);
+            return QStringLiteral("hover lesson %1").arg(toolKey());
+        case Pick::HoverWindow:
+            return hoverWindow();
+        case Pick::HoverExit:
+            return QStringLiteral("hover exit");
+        case Pick::Leave:
+            m_waitNext = chance(WaitAfterLeave);
+            return QStringLiteral("leave");
+        case Pick::KeyUnit:
+            return QStringLiteral("key unit %1").arg(QLatin1String(oneOf(KeyNames)));
+        case Pick::KeyLesson:
+            return QStringLiteral("key lesson %1").arg(QLatin1String(oneOf(KeyNames)));
+        case Pick::MessageText:
+            return QStringLiteral("message text ") + progressPath();
+        case Pick::MessagePosition:
+            return QStringLiteral("message position %1 %2").arg(twipsLeft()).arg(twipsTop());
+        case Pick::MessageEmpty:
+            return QStringLiteral("message empty");
+        case Pick::MessageNumber:
+            return QStringLiteral("message number %1").arg(QLatin1String(oneOf(Numbers)));
+        case Pick::MessageCollection:
+            m_hidden = false; // the tool shows its window again
+            return QStringLiteral("message collection");
+        case Pick::Move:
+            return move();
+        case Pick::Show:
+            m_hidden = false;
+            return QStringLiteral("show");
+        case Pick::Hide:
+            m_hidden = true;
+            return QStringLiteral("hide");
+        case Pick::Startup:
+            m_hidden = false;
+            return QStringLiteral("startup");
+        case Pick::Wait:
+            return wait();
+        }
+        return {};
+    }
+
+    int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    bool chance(double p) { return std::bernoulli_distribution(p)(m_random); }
+    template <typename T, std::size_t N> const T& oneOf(const std::array<T, N>& items)
+    {
+        return items.at(std::size_t(number(0, int(N) - 1)));
+    }
+
+    int anyUnit()
+    {
+        if (chance(BigUnit))
+            return 1;
+        return chance(InView) ? number(1, UnitsInView) : number(1, LargestCourseUnits);
+    }
+    int anyLesson()
+    {
+        const int lessons = largestCourseLessons(m_unit);
+        return chance(InView) ? number(1, std::min(lessons, LessonsInView)) : number(1, lessons);
+    }
+    static QString unitKey(int unit) { return QStringLiteral("1.%1").arg(unit); }
+    QString lessonKey(int lesson) const { return unitKey(m_unit) + QStringLiteral(".%1").arg(lesson); }
+    QString toolKey()
+    {
+        const int lesson = m_expanded.at(number(0, int(m_expanded.size()) - 1));
+        return lessonKey(lesson) + QStringLiteral(".%1").arg(number(1, largestCourseTools(m_unit)));
+    }
+
+    // The window's own surface, where the trees and the exit button are not (in the sample skin):
+    // the margins, the gap between the trees and the band below them.
+    QString hoverWindow()
+    {
+        const auto point = [](int x, int y) { return QStringLiteral("hover window %1 %2").arg(x).arg(y); };
+        switch (number(0, 3)) {
+        case 0:
+            return point(number(0, 17), number(0, 479));
+        case 1:
+            return point(number(222, 237), number(90, 440));
+        case 2:
+            return point(number(622, 639), number(0, 479));
+        default:
+            return point(number(0, 639), number(442, 479));
+        }
+    }
+
+    QString wait() { return QStringLiteral("wait %1").arg(number(ShortestWaitMs, LongestWaitMs)); }
+
+    // Places in twips of whole pixels, around the window's first place.
+    int twipsLeft() { return TwipsPerPixel * number(0, 160); }
+    int twipsTop() { return TwipsPerPixel * number(0, 120); }
+
+    QString move()
+    {
+        const QString place = QStringLiteral("move %1 %2").arg(twipsLeft()).arg(twipsTop());
+        switch (number(0, 19)) {
+        case 0:
+            return QStringLiteral("move %1").arg(twipsLeft());
+        case 1:
+        case 2:
+        case 3:
+        case 4:
+        case 5: // the skin's 640 x 480 pixels again
+            return place + QStringLiteral(" 9600 7200");
+        case 6:
+        case 7: // smaller or larger: the trees may be cut off
+            return place + QStringLiteral(" %1 %2")
+                               .arg(TwipsPerPixel * number(200, WidestPx))
+                               .arg(TwipsPerPixel * number(150, TallestPx));
+        case 8: // refused
+            return place + QStringLiteral(" -15 7200");
+        default:
+            return place;
+        }
+    }
+
+    // Progress paths whose folder is a learner's name, and some that name none.
+    QString progressPath()
+    {
+        switch (number(0, 5)) {
+        case 0:
+            return QStringLiteral("/soak/learners/Learner%1/progress.dat").arg(number(1, 999));
+        case 1:
+            return QStringLiteral("/soak/learners/L\u00e6rner \u00dcn\u00efc\u00f8d\u00e9 %1/progress.dat")
+                .arg(number(1, 9));
+        case 2:
+            return QString();
+        case 3:
+            return QStringLiteral("progress.dat");
+        case 4:
+            return QStringLiteral("/soak/%1/progress.dat").arg(QString(number(50, LongestName), u'x'));
+        default:
+            return QStringLiteral("C:\\Learners\\Anna\\progress.dat");
+        }
+    }
+
+    std::mt19937 m_random;
+    std::discrete_distribution<std::size_t> m_mix;
+    int m_unit = 0;        // the unit the script chose last; 0 before the first
+    QList<int> m_expanded; // the lessons of m_unit the script opened
+    bool m_hidden = false;
+    bool m_waitNext = false;
+};
+
+} // namespace
+
+QString soakScript(const SoakPlan& plan)
+{
+    QString text =
+        QStringLiteral(
+            "# The soak run: %1 steps, the first %2 a warm-up and then random ones from seed %3, on the "
+            "largest course; the report %4 after step %5.\n")
+            .arg(plan.steps)
+            .arg(SoakWarmUpSteps)
+            .arg(plan.seed)
+            .arg(plan.baselineReport)
+            .arg(plan.baselineStep);
+    Writer writer(plan.seed);
+    const QStringList warmUp = writer.warmUp();
+    for (int step = 1; step <= plan.steps; ++step) {
+        text += (step <= warmUp.size() ? warmUp.at(step - 1) : writer.next()) + u'\n';
+        if (step == warmUp.size())
+            text += QStringLiteral("report ") + plan.warmUpReport + u'\n';
+        if (step == plan.baselineStep)
+            text += QStringLiteral("report ") + plan.baselineReport + u'\n';
+    }
+    return text;
+}
+
+} // namespace tallyboard::soak
