@@ -151,9 +151,4 @@ bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)
     return read;
 }
 
-bool frmTallyboard::UnitEntered(QObject* Menu, qint16 Unit)
-{
-    return unitEntered(Menu, Unit);
-}
-
 } // namespace tallyboard

@@ -134,7 +134,6 @@ private:
 
     // Progress data and trees (model/).
     bool UpdateProgressData(const QString& filename, QObject* Menu);
-    bool UnitEntered(QObject* Menu, qint16 Unit);
     void FillUnitTree(QObject* MenuData);
     void FillLessonTree(QObject* MenuData, qint16 Unit);
 
