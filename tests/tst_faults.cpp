@@ -8,7 +8,6 @@
 #include "ToolFixture.h"
 
 #include <QAbstractButton>
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QTreeWidget>
 
@@ -428,10 +427,7 @@ private slots:
         QCOMPARE(course->find(QStringLiteral("1.255.255"))->IndexKey(), 255 * 65536 + 255);
 
         QVERIFY(init(4));
-        QElapsedTimer started;
-        started.start();
         start();
-        qInfo("started in %lld ms", started.elapsed());
         QCOMPARE(reports(*manager), QStringList());
         QTreeWidget* units = tree("SSUnitTree");
         QCOMPARE(units->topLevelItemCount(), 255);
