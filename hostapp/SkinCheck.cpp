@@ -3,7 +3,6 @@
 #include "AutomationError.h"
 #include "config/ConfigFile.h"
 #include "config/TextFile.h"
-#include "controls/ImageButton.h"
 #include "controls/TabStops.h"
 #include "platform/Conversions.h"
 #include "platform/Pictures.h"
@@ -46,7 +45,7 @@ const std::vector<SkinSetting>& skinSettings()
         add(QStringLiteral("HiLiteForeRGB"), Kind::HoverForeColour);
         add(QStringLiteral("HiLiteBackRGB"), Kind::HoverBackColour);
         add(QStringLiteral("BackGround"), Kind::PictureName);
-        add(QStringLiteral("ExitMenu"), Kind::ExitCaption);
+        add(QStringLiteral("ExitMenu"), Kind::Text);
         add(QStringLiteral("UnitBmp"), Kind::PictureName);
         add(QStringLiteral("LessonBmp"), Kind::PictureName);
         for (const QString tree : {"SSUnitTree", "SSLessonTree"})
@@ -83,8 +82,6 @@ QString expectedValue(Kind kind)
         return QStringLiteral("the name of a text file beside tallyboard.cfg");
     case Kind::PictureName:
         return QStringLiteral("the name of a picture file in Gui/");
-    case Kind::ExitCaption:
-        return QStringLiteral("a caption without commas");
     case Kind::Integer:
         return QStringLiteral("a whole number from -32768 to 32767");
     case Kind::LabelFontSize:
@@ -126,7 +123,6 @@ private:
     void checkSettings();
     void checkToolbarFile();
     void checkPicture(const QString& name);
-    void checkExitCaption();
 
     // "tallyboard.cfg:<line>" of the line the setting's value came from.
     QString at(const QString& name) const;
@@ -281,8 +277,7 @@ void SkinChecker::checkSettings()
         case Kind::Text:
         case Kind::TextFileName:
         case Kind::PictureName:
-        case Kind::ExitCaption:
-            // Any text; files and the caption are judged where the tool uses them.
+            // Any text; files are judged where the tool uses them.
             break;
         case Kind::Integer:
             reason = refusal([&] { m_settings.integer(name); });
@@ -377,24 +372,6 @@ void SkinChecker::checkPicture(const QString& name)
                 QStringLiteral("%1 = \"%2\": the picture cannot be loaded: %3").arg(name, value, *reason));
 }
 
-// The caption goes into the exit button's state text, whose fields are separated by commas.
-void SkinChecker::checkExitCaption()
-{
-    const QString name = QStringLiteral("ExitMenu");
-    if (!m_settings.contains(name))
-        return;
-    const QString value = m_settings.text(name);
-    const std::optional<QString> reason = refusal([&] {
-        ImageButton button;
-        button.AddButton(QStringLiteral("ExitButton"));
-        button.SetButtonMenu(name, QStringLiteral("109,") + value + QStringLiteral(",0,0"));
-    });
-    if (reason)
-        problem(at(name), name,
-                QStringLiteral("%1 = \"%2\" is not %3: %4")
-                    .arg(name, value, expectedValue(Kind::ExitCaption), *reason));
-}
-
 // In the window's order, so that the first problem is the one the tool would stop at.
 int SkinChecker::run()
 {
@@ -403,7 +380,6 @@ int SkinChecker::run()
         checkSettings();
         checkToolbarFile();
         checkPicture(QStringLiteral("BackGround"));
-        checkExitCaption();
         checkPicture(QStringLiteral("UnitBmp"));
         checkPicture(QStringLiteral("LessonBmp"));
     }

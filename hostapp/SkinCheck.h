@@ -16,7 +16,6 @@ enum class SkinValue {
     Text,
     TextFileName,
     PictureName,
-    ExitCaption,
     Integer,
     LabelFontSize,
     TreeFontSize,

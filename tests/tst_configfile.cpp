@@ -395,6 +395,7 @@ private slots:
         QTest::newRow("two components") << "RGB(0,255)" << 0 << 255 * 256;
         QTest::newRow("leading number") << "RGB(12abc,0,0)" << 0 << 12;
         QTest::newRow("no number") << "RGB(abc,1,0)" << 0 << 256;
+        QTest::newRow("below the smallest double") << "RGB(1e-999,2,3)" << 0 << 2 * 256 + 3 * 65536;
         QTest::newRow("spaces inside number") << "RGB( 1 2 ,0,0)" << 0 << 12;
         QTest::newRow("empty list") << "RGB()" << 5 << 0;
         QTest::newRow("trailing comma") << "RGB(1,2,)" << 5 << 0;

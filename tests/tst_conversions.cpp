@@ -61,6 +61,9 @@ private slots:
         QTest::newRow("rounds out of range") << "32767.5" << 6 << 0;
         QTest::newRow("too small") << "-32769" << 6 << 0;
         QTest::newRow("huge exponent") << "1e999" << 6 << 0;
+        QTest::newRow("below the smallest double") << "-1e-999" << 0 << 0;
+        QTest::newRow("below the smallest double, written out")
+            << QStringLiteral("0.%1").arg(QString(400, u'0')) + u'1' << 0 << 0;
         QTest::newRow("letters") << "abc" << 13 << 0;
         QTest::newRow("empty") << "" << 13 << 0;
         QTest::newRow("number then letters") << "12abc" << 13 << 0;
@@ -182,6 +185,7 @@ private slots:
         QTest::newRow("no hexadecimal") << "0x10" << 0 << 0;
         QTest::newRow("beyond 16 bits") << "40000" << 6 << 0;
         QTest::newRow("huge exponent") << "1e999" << 6 << 0;
+        QTest::newRow("tiny exponent") << "1e-999x" << 0 << 0;
     }
     void leadingNumberOfText()
     {

@@ -138,6 +138,7 @@ void TestImageButton::drawsCaption_data()
 
     QTest::newRow("Exit") << QStringLiteral("109,Exit,0,0") << QStringLiteral("Exit");
     QTest::newRow("empty caption") << QStringLiteral("109,,0,0") << QString();
+    QTest::newRow("commas in the caption") << QStringLiteral("109,Exit, now,,0,0") << QStringLiteral("Exit, now,");
 }
 
 void TestImageButton::drawsCaption()
@@ -283,7 +284,8 @@ void TestImageButton::rejectsBadSetUp_data()
         b.SetButtonMenu(QStringLiteral("ExitMenu"), QStringLiteral("109,Exit,0,0"));
     }) << 5;
     QTest::newRow("state text of three fields") << menu(QStringLiteral("109,Exit,0")) << 5;
-    QTest::newRow("comma in the caption") << menu(QStringLiteral("109,Ex,it,0,0")) << 5;
+    QTest::newRow("state text of two fields") << menu(QStringLiteral("109,Exit")) << 5;
+    QTest::newRow("state text without a comma") << menu(QStringLiteral("109")) << 5;
     QTest::newRow("command not a number") << menu(QStringLiteral("Exit,Exit,0,0")) << 5;
     QTest::newRow("ApplyButtons before AddButton") << Call([](ImageButton& b) { b.ApplyButtons(); }) << 5;
     QTest::newRow("ShowButton before AddButton")

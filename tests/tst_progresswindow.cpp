@@ -5,6 +5,9 @@
 #include "TestFiles.h"
 #include "ToolFixture.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QTreeWidget>
@@ -467,6 +470,39 @@ private slots:
         QCursor::setPos(-200, -200);
         QVERIFY(QMetaObject::invokeMethod(toolWindow(), "tmrCursorCheck_Timer"));
         QTRY_COMPARE(foreOf(town), setting("HiLiteForeRGB"));
+    }
+
+    // The message label, hidden from the first unit choice on, lies over the lesson tree; the
+    // check must see the tree there.
+    void theCheckSeesTheLessonTreeThroughTheMessageLabel()
+    {
+        QJsonArray items{QJsonObject{{"ToolId", "1.1"}, {"ItemType", 1}, {"Title", "One unit"}}};
+        for (int lesson = 1; lesson <= 20; ++lesson)
+            items.append(QJsonObject{{"ToolId", QStringLiteral("1.1.%1").arg(lesson)},
+                                     {"ItemType", 0},
+                                     {"Title", QStringLiteral("Lesson %1").arg(lesson)}});
+        const QJsonObject file{{"title", "Long unit"}, {"items", items}};
+        course = readCourse(QJsonDocument(file).toJson(), QStringLiteral("long unit")).items;
+        QVERIFY(init(4));
+        start();
+        clickNode("SSUnitTree", QStringLiteral("1.1"));
+        QCOMPARE(tree("SSLessonTree")->topLevelItemCount(), 20);
+        const QRect message = control<QLabel>("lblMessage")->geometry();
+        QWidget* lessons = tree("SSLessonTree")->viewport();
+        QTreeWidgetItem* under = nullptr;
+        for (int i = 0; i < tree("SSLessonTree")->topLevelItemCount() && !under; ++i) {
+            QTreeWidgetItem* lesson = tree("SSLessonTree")->topLevelItem(i);
+            const QPoint centre = tree("SSLessonTree")->visualItemRect(lesson).center();
+            if (message.contains(lessons->mapTo(toolWindow(), centre)))
+                under = lesson;
+        }
+        QVERIFY2(under, "no lesson row lies under the message label");
+        const QPoint at = tree("SSLessonTree")->visualItemRect(under).center();
+        QTest::mouseMove(lessons, at);
+        QCursor::setPos(lessons->mapToGlobal(at));
+        QTRY_COMPARE(foreOf(under), setting("HiLiteForeRGB"));
+        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "tmrCursorCheck_Timer"));
+        QCOMPARE(foreOf(under), setting("HiLiteForeRGB"));
     }
 
     void aDisabledWindowHighlightsNothing()

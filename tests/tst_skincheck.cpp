@@ -157,9 +157,8 @@ void TestSkinCheck::spoiltSkins_data()
                        "is not a list"}
         << 0 << stopsAt(1, "SSLessonTree.TabStops");
     QTest::newRow("exit caption with a comma")
-        << QStringList{"ExitMenu=Exit", "ExitMenu=Exit, now"} << none << none << none << 1
-        << QStringList{"tallyboard.cfg:[ExitMenu=Exit, now]: ExitMenu = \"Exit, now\" is not a caption"} << 0
-        << stopsAt(1, "ExitMenu");
+        << QStringList{"ExitMenu=Exit", "ExitMenu=Exit, now"} << none << none << none << 0 << QStringList{} << 0
+        << Ok;
     QTest::newRow("hover back colour none")
         << QStringList{"HiLiteBackRGB=RGB(250,236,205)", "HiLiteBackRGB=none"} << none << none << none << 0
         << QStringList{} << 0 << Ok;

@@ -158,6 +158,44 @@ private slots:
         QVERIFY(control<QAbstractButton>("roseExit")->isHidden());
     }
 
+    void aLabelKeepsTheFontSettingsBeforeTheFailingOne_data()
+    {
+        QTest::addColumn<QString>("failing");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("FontBold missing") << "FontBold"
+                                          << "DejaVu Serif" << true;
+        QTest::newRow("FontSize missing") << "FontSize"
+                                          << "DejaVu Serif" << false;
+    }
+    void aLabelKeepsTheFontSettingsBeforeTheFailingOne()
+    {
+        QFETCH(QString, failing);
+        QFETCH(QString, family);
+        QFETCH(bool, bold);
+        installation->setSetting(QStringLiteral("lblTallyboard.Font"), QStringLiteral("DejaVu Serif"));
+        installation->setSetting(QStringLiteral("lblTallyboard.FontBold"), QStringLiteral("False"));
+        installation->setSetting(QStringLiteral("lblTallyboard.") + failing, QString());
+        QVERIFY(!init(2));
+        const QFont font = control<QLabel>("lblTallyboard")->font();
+        QCOMPARE(font.family(), family);
+        QCOMPARE(font.bold(), bold);
+    }
+
+    void captionsShowAsWritten()
+    {
+        const QString caption = QStringLiteral("<b>Units</b> &amp; <img src=\"x.png\">");
+        installation->setSetting(QStringLiteral("lblTallyboard.Caption"), caption);
+        installation->setSetting(QStringLiteral("ExitMenu"), QStringLiteral("Exit, now"));
+        QVERIFY(init(2));
+        QCOMPARE(reports(*manager), QStringList());
+        const auto* label = control<QLabel>("lblTallyboard");
+        QCOMPARE(label->text(), caption);
+        // Read as markup, the tags would take no room.
+        QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(caption));
+        QCOMPARE(control<QAbstractButton>("roseExit")->accessibleName(), QStringLiteral("Exit, now"));
+    }
+
     void errorsAfterTheWindowIsAttachedAreTrapped()
     {
         // A main form that is no window fails the window's own start, after the requester.

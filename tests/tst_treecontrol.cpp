@@ -317,6 +317,26 @@ private slots:
         QCOMPARE(events, (QStringList{"down 2", "up 2", "down 1", "up 1"}));
     }
 
+    void onlyTheLeftButtonMarksANode_data()
+    {
+        QTest::addColumn<Qt::MouseButton>("button");
+        QTest::newRow("right") << Qt::RightButton;
+        QTest::newRow("middle") << Qt::MiddleButton;
+    }
+    void onlyTheLeftButtonMarksANode()
+    {
+        QFETCH(Qt::MouseButton, button);
+        const TreeNode marked = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("marked"));
+        const TreeNode pressed = tree->Nodes().Add(QStringLiteral("1.2"), QStringLiteral("pressed"));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, rowCentre(marked));
+        QVERIFY(marked.Selected());
+        QTest::mouseClick(tree->viewport(), button, {}, rowCentre(pressed));
+        QTest::mouseDClick(tree->viewport(), button, {}, rowCentre(pressed));
+        QVERIFY(!pressed.Selected());
+        QVERIFY(marked.Selected());
+        QVERIFY(tree->hasFocus());
+    }
+
     void clicksNeverOpenOrCloseNodes()
     {
         TreeNode lesson = tree->Nodes().Add(QStringLiteral("1.1.1"), QStringLiteral("lesson"));

@@ -339,7 +339,8 @@ void TestUser32::childWindowFromPoint_data()
 
     const QString none;
     QTest::newRow("in the first child") << "window" << false << QPoint(15, 15) << "first";
-    QTest::newRow("in the second child") << "window" << false << QPoint(100, 60) << "second";
+    QTest::newRow("in the second child, under a label") << "window" << false << QPoint(100, 60) << "second";
+    QTest::newRow("in a label only") << "window" << false << QPoint(120, 85) << "window";
     QTest::newRow("where they overlap") << "window" << false << QPoint(55, 35) << "second";
     QTest::newRow("where they overlap, first raised") << "window" << true << QPoint(55, 35) << "first";
     QTest::newRow("in a grandchild") << "window" << false << QPoint(22, 22) << "first";
@@ -372,6 +373,7 @@ void TestUser32::childWindowFromPoint()
     addChild(&window, QStringLiteral("second"), QRect(50, 30, 60, 40));
     addChild(&window, QStringLiteral("hidden"), QRect(150, 100, 30, 30))->hide();
     addChild(first, QStringLiteral("grandchild"), QRect(10, 10, 10, 10));
+    (new QLabel(QStringLiteral("label"), &window))->setGeometry(90, 50, 40, 40); // topmost
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     if (raiseFirst)

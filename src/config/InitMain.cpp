@@ -100,9 +100,12 @@ void frmTallyboard::applyLabelSettings(const SettingsTable& settings, QLabel* la
     const QString name = label->objectName() + u'.';
     label->move(settings.integer(name + QStringLiteral("Left")), label->y());
     label->move(label->x(), settings.integer(name + QStringLiteral("Top")));
+    // Each font setting is applied as it is read: a failing one keeps those before it.
     QFont font = label->font();
     font.setFamily(settings.text(name + QStringLiteral("Font")));
+    label->setFont(font);
     font.setBold(settings.flag(name + QStringLiteral("FontBold")));
+    label->setFont(font);
     const qint16 points = settings.integer(name + QStringLiteral("FontSize"));
     if (points <= 0)
         throw AutomationError(AutomationError::InvalidArgument,

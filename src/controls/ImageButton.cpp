@@ -80,20 +80,26 @@ void ImageButton::AddButton(const QString& Name)
 void ImageButton::SetButtonMenu(const QString& MenuName, const QString& StateText)
 {
     requireButton("SetButtonMenu");
-    const QStringList fields = StateText.split(QLatin1Char(','));
-    if (fields.size() != 4)
+    // The caption is a skin author's text and may hold commas: it is all between the first comma
+    // and the last two.
+    const qsizetype afterCommand = StateText.indexOf(QLatin1Char(','));
+    const qsizetype beforeFourth = StateText.lastIndexOf(QLatin1Char(','));
+    const qsizetype beforeThird =
+        beforeFourth > 0 ? StateText.lastIndexOf(QLatin1Char(','), beforeFourth - 1) : -1;
+    if (afterCommand < 0 || beforeThird <= afterCommand)
         throwInvalid(
             QStringLiteral("SetButtonMenu: \"%1\" is not command,caption,third,fourth").arg(StateText));
+    const QString commandText = StateText.left(afterCommand);
     qint32 command = 0;
     try {
-        command = toInt32(fields.at(0));
+        command = toInt32(commandText);
     } catch (const AutomationError&) {
-        throwInvalid(QStringLiteral("SetButtonMenu: the command \"%1\" is not a number").arg(fields.at(0)));
+        throwInvalid(QStringLiteral("SetButtonMenu: the command \"%1\" is not a number").arg(commandText));
     }
     m_menuName = MenuName;
     m_stateText = StateText;
     m_commandNumber = command;
-    m_caption = fields.at(1);
+    m_caption = StateText.mid(afterCommand + 1, beforeThird - afterCommand - 1);
     setAccessibleName(m_caption);
     update();
 }

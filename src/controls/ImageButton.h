@@ -45,8 +45,9 @@ public:
 
     // StateText is "command,caption,third,fourth": the window's command number for the button
     // (a number, rounded halves to even; read back by CommandNumber), the caption drawn on the
-    // button (so it holds no comma), and two fields the button keeps in StateText for the window
-    // without acting on them or checking them.
+    // button (which may hold commas: the last two fields are the ones after the last two commas),
+    // and two fields the button keeps in StateText for the window without acting on them or
+    // checking them.
     void SetButtonMenu(const QString& MenuName, const QString& StateText);
 
     void ApplyButtons();

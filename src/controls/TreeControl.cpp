@@ -295,9 +295,13 @@ void TreeControl::pressed(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     emit MouseDown(mouseButtonCode(event->button()), shiftState(event->modifiers()),
                    float(event->position().x()), float(event->position().y()));
-    QTreeWidget::mousePressEvent(event);
-    if (event->button() != Qt::LeftButton)
+    if (event->button() != Qt::LeftButton) {
+        // Only the left button marks a node; the others just take the focus, as any click does.
+        if (focusPolicy() & Qt::ClickFocus)
+            setFocus(Qt::MouseFocusReason);
         return;
+    }
+    QTreeWidget::mousePressEvent(event);
     if (const TreeNode node = HitTest(at.x(), at.y()))
         emit NodeClick(node);
 }

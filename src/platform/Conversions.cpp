@@ -9,6 +9,9 @@
 #include <limits>
 #include <optional>
 
+#include <locale.h>
+#include <stdlib.h>
+
 namespace tallyboard {
 
 namespace {
@@ -34,8 +37,14 @@ std::optional<double> parseDecimal(QStringView digits)
         ++begin;
     double value = 0;
     const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec == std::errc::result_out_of_range)
-        throwOverflow();
+    if (ec == std::errc::result_out_of_range) {
+        // from_chars says the same of a number past the largest double and of one below the
+        // smallest; only the first is an overflow, the second is as good as 0.
+        static const locale_t cNumeric = newlocale(LC_NUMERIC_MASK, "C", locale_t{});
+        if (std::isinf(strtod_l(begin, nullptr, cNumeric)))
+            throwOverflow();
+        return ptr == end ? std::optional(0.0) : std::nullopt;
+    }
     if (ec != std::errc() || ptr != end)
         return std::nullopt;
     return value;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
@@ -273,7 +274,8 @@ WId ChildWindowFromPoint(WId hWndParent, QPoint Point)
     const QObjectList& children = parent->children();
     for (auto it = children.crbegin(); it != children.crend(); ++it) {
         auto* child = qobject_cast<QWidget*>(*it);
-        if (child && !child->isWindow() && child->geometry().contains(Point))
+        // A label is no child window: the window system's labels are drawn by their parent.
+        if (child && !child->isWindow() && !qobject_cast<QLabel*>(child) && child->geometry().contains(Point))
             return hwndOf(child);
     }
     return hWndParent;

@@ -45,6 +45,8 @@ QLabel* makeLabel(QWidget* window, const char* name)
 {
     auto* label = new QLabel(QStringLiteral("Main Menu"), window); // owned by the window
     label->setObjectName(QLatin1String(name));
+    // Captions and the learner's name are shown as written, never as markup.
+    label->setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(11.25);
     font.setBold(true);
@@ -99,6 +101,27 @@ void frmTallyboard::createControls()
     tmrCursorCheck->start();
     connect(tmrCursorCheck, &QTimer::timeout, this, &frmTallyboard::tmrCursorCheck_Timer);
 
+    // Labels are drawn on the window's own surface, so the trees and the button, created after
+    // them, cover them where they overlap.
+    lblTotal = makeLabel(this, "lblTotal");
+    lblStudyTime = makeLabel(this, "lblStudyTime");
+    lblDate = makeLabel(this, "lblDate");
+    lblCurrentUser = makeLabel(this, "lblCurrentUser");
+    lblUserName = makeLabel(this, "lblUserName");
+    lblTallyboard = makeLabel(this, "lblTallyboard");
+    lblVellin = makeLabel(this, "lblVellin");
+
+    lblMessage = new QLabel(this); // owned by the window
+    lblMessage->setObjectName(QStringLiteral("lblMessage"));
+    QFont messageFont(QStringLiteral("Times New Roman"));
+    messageFont.setPointSizeF(14.25);
+    lblMessage->setFont(messageFont);
+    QPalette messagePalette = lblMessage->palette();
+    messagePalette.setColor(QPalette::WindowText, colorFromValue(rgbValue(130, 44, 5)));
+    lblMessage->setPalette(messagePalette);
+    lblMessage->setWordWrap(true);
+    lblMessage->setGeometry(pixelsX(4425), pixelsY(2925), pixelsX(3180), pixelsY(3540));
+
     roseExit = new ImageButton(this); // owned by the window
     roseExit->setObjectName(QStringLiteral("roseExit"));
     connect(roseExit, &ImageButton::ButtonGotFocus, this, &frmTallyboard::RoseExit_ButtonGotFocus);
@@ -120,25 +143,6 @@ void frmTallyboard::createControls()
     connect(SSLessonTree, &TreeControl::MouseUp, this, &frmTallyboard::SSLessonTree_MouseUp);
     connect(SSLessonTree, &TreeControl::MouseMove, this, &frmTallyboard::SSLessonTree_MouseMove);
     connect(SSLessonTree, &TreeControl::LostFocus, this, &frmTallyboard::SSLessonTree_LostFocus);
-
-    lblTotal = makeLabel(this, "lblTotal");
-    lblStudyTime = makeLabel(this, "lblStudyTime");
-    lblDate = makeLabel(this, "lblDate");
-    lblCurrentUser = makeLabel(this, "lblCurrentUser");
-    lblUserName = makeLabel(this, "lblUserName");
-    lblTallyboard = makeLabel(this, "lblTallyboard");
-    lblVellin = makeLabel(this, "lblVellin");
-
-    lblMessage = new QLabel(this); // owned by the window
-    lblMessage->setObjectName(QStringLiteral("lblMessage"));
-    QFont messageFont(QStringLiteral("Times New Roman"));
-    messageFont.setPointSizeF(14.25);
-    lblMessage->setFont(messageFont);
-    QPalette messagePalette = lblMessage->palette();
-    messagePalette.setColor(QPalette::WindowText, colorFromValue(rgbValue(130, 44, 5)));
-    lblMessage->setPalette(messagePalette);
-    lblMessage->setWordWrap(true);
-    lblMessage->setGeometry(pixelsX(4425), pixelsY(2925), pixelsX(3180), pixelsY(3540));
 }
 
 IToolManager* frmTallyboard::manager() const
