@@ -4,6 +4,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -278,6 +279,39 @@ private slots:
         QCOMPARE(exit->geometry(), QRect(271, 455, 96, 18));
         QCOMPARE(exit->property("ImageFolder").toString(), installation->gui());
         QCOMPARE(control<QLabel>("lblMessage")->text(), QString());
+    }
+
+    // A host that shows the window during its modal session ends the session: the window stays up
+    // as a modeless one and the host takes clicks again.
+    void showDuringTheModalSession_data()
+    {
+        QTest::addColumn<bool>("hideAfter");
+        QTest::newRow("Show") << false;
+        QTest::newRow("Show, then Hide") << true;
+    }
+    void showDuringTheModalSession()
+    {
+        QFETCH(bool, hideAfter);
+        auto* button = new QPushButton(QStringLiteral("Host"), host.get()); // owned by the host
+        button->setGeometry(5, 5, 50, 30);
+        button->show();
+        QSignalSpy clicked(button, &QPushButton::clicked);
+        QVERIFY(init(3));
+        QTimer::singleShot(0, this, [&] {
+            tool->Show();
+            QTimer::singleShot(0, this, [&] {
+                // A session that did not end would hold the test here: end it, the checks fail.
+                if (hideAfter || QGuiApplication::modalWindow())
+                    tool->Hide();
+            });
+        });
+        start();
+        QTRY_COMPARE(toolWindow()->isVisible(), !hideAfter);
+        QVERIFY(!toolWindow()->isModal());
+        QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+        QVERIFY(host->isEnabled());
+        QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, button->mapTo(host.get(), QPoint(10, 10)));
+        QCOMPARE(clicked.size(), 1);
     }
 
     void usesTheMainResourcesWhenAsked()

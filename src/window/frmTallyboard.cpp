@@ -270,8 +270,13 @@ void frmTallyboard::ShowModeless(QWidget* owner)
 {
     if (owner && isWindow() && parentWidget() != owner)
         setParent(owner, windowFlags()); // a window of its own, kept above its owner
-    if (isWindow())
+    if (isWindow() && windowModality() != Qt::NonModal) {
+        // Qt drops a window from its modal ones only when the change is made while it is hidden;
+        // hiding it ends the modal session it was shown in.
+        if (isVisible())
+            hide();
         setWindowModality(Qt::NonModal);
+    }
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
         sub->show();
     show();
