@@ -225,6 +225,18 @@ private slots:
         QVERIFY(!node("SSLessonTree", "1.1.1")->isExpanded()); // not the current unit: nothing opens
     }
 
+    // A skin whose minimum is below 0 shows a tool's negative time, each part with two digits.
+    void negativeStudyTimesOfTools()
+    {
+        installation->setSetting(QStringLiteral("MinSecondsForToolComplete"), QStringLiteral("-4000"));
+        startWith(usualRecords(), headerFor(usualRecords()));
+        course->find(QStringLiteral("1.3.2.4"))->setTotalSeconds(-3690);
+        clickNode("SSUnitTree", QStringLiteral("1.1"));
+        clickNode("SSUnitTree", QStringLiteral("1.3"));
+        QVERIFY2(node("SSLessonTree", "1.3.2.4")->text(0).endsWith(QStringLiteral("\t-01 Hr -01 Min")),
+                 qPrintable(node("SSLessonTree", "1.3.2.4")->text(0)));
+    }
+
     void unreadableProgressIsReportedStepByStep_data()
     {
         QTest::addColumn<QString>("fault");

@@ -415,8 +415,11 @@ private slots:
 
         tool->Message(QVariantList{QStringLiteral("ignored"), 150 * tx, 75 * ty});
         QCOMPARE(window->pos(), QPoint(150, 75));
-        QCOMPARE(errorOf([&] { tool->Message(QVariantList{0, 10}); }), 9);
         QCOMPARE(errorOf([&] { tool->Message(QVariantList{0, QStringLiteral("left"), 10}); }), 13);
+        QCOMPARE(errorOf([&] { tool->Message(QVariantList{0}); }), 9);
+        QCOMPARE(window->pos(), QPoint(150, 75));
+        QCOMPARE(errorOf([&] { tool->Message(QVariantList{0, 10 * tx}); }), 9);
+        QCOMPARE(window->pos(), QPoint(10, 75)); // the left edge came first
 
         tool->Move(float(20 * tx)); // only the left edge
         QCOMPARE(window->geometry(), QRect(20, 75, 640, 480));

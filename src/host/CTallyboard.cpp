@@ -230,12 +230,16 @@ void CTallyboard::Message(const QVariant& Msg)
     }
     if (Msg.metaType().id() == QMetaType::QVariantList) {
         const QVariantList position = Msg.toList();
-        if (position.size() < 3)
-            throw AutomationError(AutomationError::SubscriptOutOfRange,
-                                  QStringLiteral("A position has its left and top at elements 1 and 2"));
+        const auto element = [&position](qsizetype index) {
+            if (position.size() <= index)
+                throw AutomationError(AutomationError::SubscriptOutOfRange,
+                                      QStringLiteral("A position has its left and top at elements 1 and 2"));
+            return toSingle(position.at(index));
+        };
+        // The left edge is set before the top is looked at.
         frmTallyboard& window = form();
-        window.setLeft(toSingle(position.at(1)));
-        window.setTop(toSingle(position.at(2)));
+        window.setLeft(element(1));
+        window.setTop(element(2));
     }
 }
 

@@ -21,10 +21,12 @@ namespace {
 
 const QString Tab = QStringLiteral("\t");
 
-// At least two digits: "05", "12", "130".
+// At least two digits after the sign: "05", "12", "130", "-01".
 QString twoDigits(qint32 number)
 {
-    if (number < 0 || number > 9)
+    if (number < 0)
+        return u'-' + twoDigits(-number); // the parts of a time are far from the smallest qint32
+    if (number > 9)
         return QString::number(number);
     QString text(2, u'0');
     text[1] = QChar(char16_t(u'0' + number));
