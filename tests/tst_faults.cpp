@@ -554,18 +554,22 @@ private slots:
     void toolPathsThatFailOrAreEmpty_data()
     {
         QTest::addColumn<bool>("fails");
+        QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("fails") << true << QStringList{QStringLiteral("12 ") + RequestorError};
-        QTest::newRow("empty") << false << QStringList{"0 No file name given", "RequestClose"};
+        QTest::newRow("fails") << true << QString() << QStringList{QStringLiteral("12 ") + RequestorError};
+        QTest::newRow("empty") << false << QString() << QStringList{"0 No file name given", "RequestClose"};
+        QTest::newRow("the root folder") << false << QStringLiteral("/")
+                                         << QStringList{"0 File not found: /1.L.tallyboardbk.bmp", "RequestClose"};
     }
     void toolPathsThatFailOrAreEmpty()
     {
         QFETCH(bool, fails);
+        QFETCH(QString, answer);
         QFETCH(QStringList, expected);
-        CInfoRequestor::setToolPathAnswer([fails](const QString&, const QString&) -> QString {
+        CInfoRequestor::setToolPathAnswer([fails, answer](const QString&, const QString&) -> QString {
             if (fails)
                 throw AutomationError(AutomationError::FileNotFound, QStringLiteral("no tools here"));
-            return {};
+            return answer;
         });
         // Whatever the working folder holds, an empty path opens nothing there.
         QTemporaryDir elsewhere;

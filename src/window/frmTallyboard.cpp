@@ -175,9 +175,9 @@ bool frmTallyboard::InitializeForm(const QString& ConfigPath, const QString& Res
 {
     const QString configFolder = withoutTrailingSeparator(ConfigPath);
     const QString resourceFolder = withoutTrailingSeparator(ResourcePath);
-    // A host that names no folder gets no file from the working folder either.
-    const auto resourceFile = [&resourceFolder](const QString& name) {
-        return resourceFolder.isEmpty() ? QString() : resourceFolder + u'/' + name;
+    // A host that names no folder gets no file from the working folder either ("/" is a folder).
+    const auto resourceFile = [&](const QString& name) {
+        return ResourcePath.isEmpty() ? QString() : resourceFolder + u'/' + name;
     };
     try {
         m_Picture = LoadPicture(resourceFile(QStringLiteral("1.L.tallyboardbk.bmp")));
@@ -209,8 +209,10 @@ bool frmTallyboard::InitializeForm(const QString& ConfigPath, const QString& Res
         ReportError(0, QString::fromLocal8Bit(error.what()));
         return false;
     }
-    const auto asFolder = [](const QString& folder) { return folder.isEmpty() ? folder : folder + u'/'; };
-    return InitMain(asFolder(resourceFolder), asFolder(configFolder));
+    const auto asFolder = [](const QString& given, const QString& folder) {
+        return given.isEmpty() ? QString() : folder + u'/';
+    };
+    return InitMain(asFolder(ResourcePath, resourceFolder), asFolder(ConfigPath, configFolder));
 }
 
 void frmTallyboard::setMenuData(QObject* MenuData)

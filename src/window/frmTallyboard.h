@@ -64,6 +64,10 @@ public:
 
     void Startup();
 
+    // Reads the learner's progress onto the menu's items and the current position; false when
+    // nothing could be read (each failure is reported to the manager). Startup calls it.
+    bool UpdateProgressData(const QString& filename, QObject* Menu);
+
     // Loading creates the native window, hidden; unloading from code destroys it and is never
     // cancelled by the unload check.
     void Load();
@@ -133,7 +137,6 @@ private:
     void applyTreePlacement(const SettingsTable& settings, TreeControl* tree);
 
     // Progress data and trees (model/).
-    bool UpdateProgressData(const QString& filename, QObject* Menu);
     void FillUnitTree(QObject* MenuData);
     void FillLessonTree(QObject* MenuData, qint16 Unit);
 
