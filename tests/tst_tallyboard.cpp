@@ -314,6 +314,25 @@ private slots:
         QCOMPARE(clicked.size(), 1);
     }
 
+    void minimizingDoesNotEndTheModalSession()
+    {
+        QVERIFY(init(3));
+        bool returned = false;
+        bool modalWhileMinimized = false;
+        QTimer::singleShot(0, this, [&] {
+            toolWindow()->showMinimized();
+            QTimer::singleShot(0, this, [&] {
+                modalWhileMinimized = !returned && QGuiApplication::modalWindow() && !host->isEnabled();
+                tool->Hide();
+            });
+        });
+        start();
+        returned = true;
+        QVERIFY(modalWhileMinimized);
+        QCOMPARE(QGuiApplication::modalWindow(), nullptr);
+        QVERIFY(host->isEnabled());
+    }
+
     void usesTheMainResourcesWhenAsked()
     {
         manager->setMainResourceName(QStringLiteral("HostResources"));

@@ -327,7 +327,9 @@ void frmTallyboard::closeEvent(QCloseEvent* event)
 void frmTallyboard::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
-    emit hidden();
+    // Minimized, the window is still shown: only a real hide ends a modal session.
+    if (!isVisible())
+        emit hidden();
 }
 
 void frmTallyboard::paintEvent(QPaintEvent*)
