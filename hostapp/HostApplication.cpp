@@ -140,7 +140,7 @@ void addPluginFolders()
 {
     // Prepended: the installation's folder is searched before the build's.
     QCoreApplication::addLibraryPath(QStringLiteral(TALLYBOARD_PLUGIN_DIR));
-    QCoreApplication::addLibraryPath(besideExecutable(QStringLiteral("../lib/tallyboard")));
+    QCoreApplication::addLibraryPath(besideExecutable(QStringLiteral(TALLYBOARD_INSTALLED_PLUGIN_DIR)));
 }
 
 HostSession::HostSession(const HostOptions& options, QList<ScriptStep> script, RunMode mode, QTextStream& out,
