@@ -150,7 +150,7 @@ void TestSkinCheck::spoiltSkins_data()
                        "cannot fill its trees"}
         << 1 << Ok;
     QTest::newRow("tab stops not increasing")
-        << QStringList{"SSLessonTree.TabStops=44,142,213,279", "SSLessonTree.TabStops=44,142,100"} << none
+        << QStringList{"SSLessonTree.TabStops=44,168,236,306", "SSLessonTree.TabStops=44,142,100"} << none
         << none << none << 1
         << QStringList{"tallyboard.cfg:[SSLessonTree.TabStops=44,142,100]: SSLessonTree.TabStops = "
                        "\"44,142,100\" "
@@ -239,7 +239,7 @@ void TestSkinCheck::spoiltSkins_data()
     QTest::newRow("settings after [RULES]")
         << QStringList{"SSLessonTree.TabStops=", "[RULES]\nSSLessonTree.TabStops="} << none << none << none
         << 1
-        << QStringList{"tallyboard.cfg:[SSLessonTree.TabStops=44,142,213,279]: warning: "
+        << QStringList{"tallyboard.cfg:[SSLessonTree.TabStops=44,168,236,306]: warning: "
                        "SSLessonTree.TabStops comes "
                        "after [RULES]: ignored",
                        "tallyboard.cfg:[MinSecondsForToolComplete=60]: warning: MinSecondsForToolComplete "

@@ -337,6 +337,23 @@ private slots:
         QVERIFY(tree->hasFocus());
     }
 
+    // A hand moves while the button is down: neither a jitter nor a drag onto another node marks it.
+    void movingWithTheButtonDownMarksNothing()
+    {
+        TreeNode pressed = tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("pressed"));
+        const TreeNode other = tree->Nodes().Add(QStringLiteral("1.2"), QStringLiteral("other"));
+        QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, rowCentre(pressed));
+        pressed.setSelected(false); // as the window's click handler does
+        for (const QPoint to : {rowCentre(pressed) + QPoint(1, 0), rowCentre(other)}) {
+            QMouseEvent move(QEvent::MouseMove, to, tree->viewport()->mapToGlobal(to), Qt::NoButton,
+                             Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(tree->viewport(), &move);
+        }
+        QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, rowCentre(other));
+        QVERIFY(!pressed.Selected());
+        QVERIFY(!other.Selected());
+    }
+
     void clicksNeverOpenOrCloseNodes()
     {
         TreeNode lesson = tree->Nodes().Add(QStringLiteral("1.1.1"), QStringLiteral("lesson"));

@@ -331,6 +331,15 @@ void TreeControl::mouseMoveEvent(QMouseEvent* event)
     QTreeWidget::mouseMoveEvent(event);
 }
 
+// A press marks the node; moving with the button held (a drag, or a hand's jitter) marks none.
+QItemSelectionModel::SelectionFlags TreeControl::selectionCommand(const QModelIndex& index,
+                                                                  const QEvent* event) const
+{
+    if (event && event->type() == QEvent::MouseMove)
+        return QItemSelectionModel::NoUpdate;
+    return QTreeWidget::selectionCommand(index, event);
+}
+
 void TreeControl::keyPressEvent(QKeyEvent* event)
 {
     qint16 keyCode = virtualKeyCode(*event);
