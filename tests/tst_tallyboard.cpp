@@ -314,6 +314,23 @@ private slots:
         QCOMPARE(clicked.size(), 1);
     }
 
+    // Disabling an owner leaves the windows it owns as they were; disabling the window itself holds.
+    void anOwnedWindowKeepsItsOwnEnabledState()
+    {
+        QVERIFY(init(1));
+        start();
+        QWidget* window = toolWindow();
+        QCOMPARE(window->parentWidget(), host.get());
+        host->setEnabled(false);
+        QVERIFY(window->isEnabled());
+        window->setEnabled(false);
+        QVERIFY(!window->isEnabled());
+        host->setEnabled(true);
+        QVERIFY(!window->isEnabled());
+        window->setEnabled(true);
+        QVERIFY(window->isEnabled());
+    }
+
     void minimizingDoesNotEndTheModalSession()
     {
         QVERIFY(init(3));

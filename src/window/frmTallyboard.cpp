@@ -324,6 +324,16 @@ void frmTallyboard::closeEvent(QCloseEvent* event)
     }
 }
 
+void frmTallyboard::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    // Qt disables an owned window with its owner; the window system leaves it as it was. Only a
+    // disable of this window itself stands.
+    if (event->type() == QEvent::EnabledChange && isWindow() && !isEnabled() &&
+        !testAttribute(Qt::WA_ForceDisabled))
+        setEnabled(true);
+}
+
 void frmTallyboard::hideEvent(QHideEvent* event)
 {
     QWidget::hideEvent(event);
