@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -142,6 +143,25 @@ private slots:
         QCOMPARE(dateFromOle(days), moment);
         if (inverse)
             QCOMPARE(oleFromDate(moment), days);
+    }
+
+    // The hour a clock goes forward does not exist in local time; a date in it keeps its day and
+    // shows the time the clock shows then.
+    void aTimeTheLocalClockSkips()
+    {
+        const QByteArray zone = qgetenv("TZ");
+        qputenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3"); // forward from 02:00 to 03:00 on 29 March 2026
+        const auto restore = qScopeGuard([&] {
+            if (zone.isNull())
+                qunsetenv("TZ");
+            else
+                qputenv("TZ", zone);
+        });
+        const double skipped = QDate(1899, 12, 30).daysTo(QDate(2026, 3, 29)) + 2.5 / 24;
+        const QDateTime moment = dateFromOle(skipped);
+        QVERIFY(moment.isValid());
+        QCOMPARE(moment, local(2026, 3, 29, 3, 30));
+        QCOMPARE(dateFromOle(skipped - 1.0 / 24), local(2026, 3, 29, 1, 30));
     }
 
     void oleDatesOutOfRange_data()

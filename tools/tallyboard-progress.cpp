@@ -5,7 +5,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -21,7 +23,12 @@ int dump(const QString& file)
 {
     QStringList leftOut;
     const QByteArray json = tallyboard::describe(file, leftOut).toJson(QJsonDocument::Indented);
-    std::fwrite(json.constData(), 1, json.size(), stdout);
+    if (std::fwrite(json.constData(), 1, json.size(), stdout) != std::size_t(json.size()) ||
+        std::fflush(stdout) != 0) {
+        printError(QStringLiteral("The description could not be written: %1")
+                       .arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return Failed;
+    }
     for (const QString& line : leftOut)
         printError(line);
     return leftOut.isEmpty() ? 0 : 1;

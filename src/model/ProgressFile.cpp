@@ -141,7 +141,14 @@ QDateTime dateFromOle(double days)
         milliseconds = 0;
     }
     // Date and time of day apart: adding milliseconds to a local time would step over clock changes.
-    return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(milliseconds)));
+    const QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(milliseconds));
+    const QDateTime moment(date, time);
+    if (moment.isValid())
+        return moment;
+    // The local clock skips this time (it goes forward here): the time is read with the offset
+    // of before the change, so it names the moment the clock shows as that much later.
+    const int offsetBefore = QDateTime(date.addDays(-1), time).offsetFromUtc();
+    return QDateTime(date, time, Qt::UTC).addSecs(-offsetBefore).toLocalTime();
 }
 
 double oleFromDate(const QDateTime& moment)
