@@ -224,7 +224,7 @@ std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object
         item->setTotalMinutes(integerOf(place, value, totalMinutes));
     } else {
         try {
-            item->setTotalMinutes(toInt32(std::trunc(item->TotalSeconds() / 60)));
+            toInt32(std::trunc(item->TotalSeconds() / 60)); // the minutes follow the seconds
         } catch (const AutomationError&) {
             place.fail(
                 AutomationError::InvalidArgument,

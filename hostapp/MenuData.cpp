@@ -2,6 +2,10 @@
 
 #include "AutomationError.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace tallyboard::host {
 
 MenuItem::MenuItem(QObject* parent)
@@ -10,6 +14,16 @@ MenuItem::MenuItem(QObject* parent)
 }
 
 MenuItem::~MenuItem() = default;
+
+int MenuItem::TotalMinutes() const
+{
+    if (m_totalMinutes)
+        return *m_totalMinutes;
+    if (std::isnan(m_totalSeconds))
+        return 0;
+    const double minutes = std::trunc(m_totalSeconds / 60);
+    return int(std::clamp(minutes, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+}
 
 void MenuItem::setToolId(const QString& value)
 {

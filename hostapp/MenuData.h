@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace tallyboard::host {
@@ -44,7 +45,9 @@ public:
     void setLastDate(const QDateTime& value) { m_lastDate = value; }
     bool Entered() const { return m_entered; }
     void setEntered(bool value) { m_entered = value; }
-    int TotalMinutes() const { return m_totalMinutes; }
+    // A lesson's study time: the value given, or else the whole minutes of TotalSeconds as they
+    // are now, so that the seconds the tool writes show (0 for no number, clamped to 32 bits).
+    int TotalMinutes() const;
     void setTotalMinutes(int value) { m_totalMinutes = value; }
 
     Q_INVOKABLE bool Completed(short MinSeconds) const { return m_totalSeconds >= MinSeconds; }
@@ -60,7 +63,7 @@ private:
     double m_totalSeconds = 0;
     QDateTime m_lastDate;
     bool m_entered = false;
-    int m_totalMinutes = 0;
+    std::optional<int> m_totalMinutes;
 };
 
 // The course menu in course order, keyed by ToolId. It owns its items.

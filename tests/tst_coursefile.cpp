@@ -6,6 +6,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <limits>
+
 using namespace tallyboard;
 using namespace tallyboard::host;
 
@@ -216,14 +218,27 @@ private slots:
         QCOMPARE(dates, (QStringList{"2026-11-02T18:30:00", "2026-11-02T19:30:00"}));
     }
 
-    void totalMinutesIsTakenWhenRead()
+    // Without a TotalMinutes of its own, a lesson's minutes follow the seconds the tool writes.
+    void totalMinutesFollowTheSeconds()
     {
         const Course read = readCourse(
-            course(R"({"ToolId": "1.1.1.1", "ItemType": 2, "Title": "V", "TotalSeconds": 150})"), FileName);
-        auto* item = qobject_cast<MenuItem*>(read.items->Item(QStringLiteral("1.1.1.1")));
-        QCOMPARE(item->TotalMinutes(), 2);
-        item->setTotalSeconds(600);
-        QCOMPARE(item->TotalMinutes(), 2);
+            course(R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L", "TotalSeconds": 150},
+                      {"ToolId": "1.1.2", "ItemType": 0, "Title": "M", "TotalSeconds": 150, "TotalMinutes": 7})"),
+            FileName);
+        auto* following = qobject_cast<MenuItem*>(read.items->Item(QStringLiteral("1.1.1")));
+        auto* given = qobject_cast<MenuItem*>(read.items->Item(QStringLiteral("1.1.2")));
+        QCOMPARE(following->TotalMinutes(), 2);
+        QCOMPARE(given->TotalMinutes(), 7);
+        following->setTotalSeconds(4500);
+        given->setTotalSeconds(4500);
+        QCOMPARE(following->TotalMinutes(), 75);
+        QCOMPARE(given->TotalMinutes(), 7);
+        following->setTotalSeconds(-90);
+        QCOMPARE(following->TotalMinutes(), -1);
+        following->setTotalSeconds(std::numeric_limits<double>::quiet_NaN());
+        QCOMPARE(following->TotalMinutes(), 0);
+        following->setTotalSeconds(1e300);
+        QCOMPARE(following->TotalMinutes(), std::numeric_limits<int>::max());
     }
 
     void readsFiles()

@@ -225,6 +225,16 @@ private slots:
         QVERIFY(!node("SSLessonTree", "1.1.1")->isExpanded()); // not the current unit: nothing opens
     }
 
+    // The reference host's lesson takes its minutes from the seconds the progress file gives it.
+    void aLessonShowsTheStudyTimeOfTheProgressFile()
+    {
+        QList<ProgressRecord> records = usualRecords();
+        records.append(record(QStringLiteral("1.1.2"), 4530));
+        startWith(records, headerFor(records));
+        clickNode("SSUnitTree", QStringLiteral("1.1"));
+        QCOMPARE(node("SSLessonTree", "1.1.2")->text(0), QStringLiteral(" 2\tNumbers\t\t\t01 Hr 15 Min"));
+    }
+
     // A skin whose minimum is below 0 shows a tool's negative time, each part with two digits.
     void negativeStudyTimesOfTools()
     {
