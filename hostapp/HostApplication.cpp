@@ -114,6 +114,9 @@ HostOptions hostOptionsFrom(const QCommandLineParser& parser, const HostOptions&
     HostOptions options = defaults;
     options.courseFile = parser.value(QStringLiteral("course"));
     options.progressFile = parser.value(QStringLiteral("progress"));
+    // The tool names the learner after the file's folder, which a bare file name does not give.
+    if (!options.progressFile.isEmpty())
+        options.progressFile = QFileInfo(options.progressFile).absoluteFilePath();
     options.toolsFolder = parser.value(QStringLiteral("tools"));
     bool ok = false;
     const QString initType = parser.value(QStringLiteral("init-type"));

@@ -356,7 +356,8 @@ private slots:
         if (!contents.isEmpty())
             QVERIFY(writeText(progress, contents));
 
-        const Run run = runHost({"--progress", progress, "--report", "report.json"});
+        // Named from the working folder, the file still names its learner.
+        const Run run = runHost({"--progress", "Learner9/progress.dat", "--report", "report.json"});
         QCOMPARE(run.status, 0);
         const QJsonObject report = readJson(path(QStringLiteral("report.json")));
         QCOMPARE(report[QStringLiteral("init")], QJsonValue(true));
