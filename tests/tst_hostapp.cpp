@@ -336,6 +336,19 @@ private slots:
         QVERIFY(run.out.contains(QStringLiteral("Init false")));
     }
 
+    // A bare file name, given from the learner's own folder, still names the learner.
+    void aProgressFileNamedFromItsFolder()
+    {
+        const Run run = runHost({"--progress", "progress.dat", "--report", "report.json"});
+        QCOMPARE(run.status, 0);
+        const QJsonObject report = readJson(path(QStringLiteral("report.json")));
+        QCOMPARE(report[QStringLiteral("calls")].toArray().size(), 0);
+        QCOMPARE(report[QStringLiteral("window")][QStringLiteral("labels")][QStringLiteral("lblUserName")]
+                       [QStringLiteral("text")]
+                           .toString(),
+                 QDir(path(QString())).dirName());
+    }
+
     void progressFaults_data()
     {
         QTest::addColumn<QByteArray>("contents"); // empty: no file at all
@@ -356,8 +369,7 @@ private slots:
         if (!contents.isEmpty())
             QVERIFY(writeText(progress, contents));
 
-        // Named from the working folder, the file still names its learner.
-        const Run run = runHost({"--progress", "Learner9/progress.dat", "--report", "report.json"});
+        const Run run = runHost({"--progress", progress, "--report", "report.json"});
         QCOMPARE(run.status, 0);
         const QJsonObject report = readJson(path(QStringLiteral("report.json")));
         QCOMPARE(report[QStringLiteral("init")], QJsonValue(true));
