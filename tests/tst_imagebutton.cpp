@@ -74,6 +74,8 @@ private slots:
     void showsHoverAndPressedLooks();
     void reportsPointerAndClicks_data();
     void reportsPointerAndClicks();
+    void movesOverTheButtonStayWithIt_data();
+    void movesOverTheButtonStayWithIt();
     void rejectsBadSetUp_data();
     void rejectsBadSetUp();
 };
@@ -248,6 +250,50 @@ void TestImageButton::reportsPointerAndClicks()
     QTest::mouseMove(&window, OutsideButton + QPoint(20, 20));
     QCOMPARE(left.count(), 1);
     QCOMPARE(entered.count(), 1);
+}
+
+namespace {
+
+// A window that counts the moves it gets over its own surface.
+class CountingWindow : public QWidget {
+public:
+    int moves = 0;
+
+protected:
+    void mouseMoveEvent(QMouseEvent*) override { ++moves; }
+};
+
+} // namespace
+
+void TestImageButton::movesOverTheButtonStayWithIt_data()
+{
+    QTest::addColumn<Qt::MouseButton>("held");
+    QTest::newRow("no button") << Qt::NoButton;
+    QTest::newRow("left") << Qt::LeftButton;
+    QTest::newRow("right") << Qt::RightButton;
+    QTest::newRow("middle") << Qt::MiddleButton;
+}
+
+void TestImageButton::movesOverTheButtonStayWithIt()
+{
+    QFETCH(Qt::MouseButton, held);
+    CountingWindow window;
+    window.setMouseTracking(true);
+    window.resize(640, 480);
+    auto* button = new ImageButton(&window);
+    setUp(*button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint centre = button->rect().center();
+    QTest::mouseMove(button, centre);
+    if (held != Qt::NoButton)
+        QTest::mousePress(button, held, {}, centre);
+    window.moves = 0;
+    QTest::mouseMove(button, centre + QPoint(1, 0));
+    QTest::mouseMove(button, centre + QPoint(2, 1));
+    QCOMPARE(window.moves, 0);
+    if (held != Qt::NoButton)
+        QTest::mouseRelease(button, held, {}, centre + QPoint(2, 1));
 }
 
 void TestImageButton::rejectsBadSetUp_data()

@@ -5,6 +5,7 @@
 #include "platform/ColorValue.h"
 #include "platform/User32.h"
 
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -290,6 +291,19 @@ private slots:
         QCOMPARE(tree->HitTest(rowCentre(first).x(), rowCentre(first).y()), first);
         const QRect last = tree->visualItemRect(second.item());
         QVERIFY(!tree->HitTest(last.center().x(), last.bottom() + 5));
+    }
+
+    // Rows scrolled out of view are not under any point: not below the tree, not above it.
+    void hitTestFindsNoNodeOutOfView()
+    {
+        for (int i = 1; i <= 60; ++i)
+            tree->Nodes().Add(QStringLiteral("1.%1").arg(i), QStringLiteral("unit %1").arg(i));
+        tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum() / 2);
+        const int x = tree->viewport()->width() / 2;
+        QVERIFY(tree->HitTest(x, 2));
+        QVERIFY(tree->HitTest(x, tree->viewport()->height() - 2));
+        QVERIFY(!tree->HitTest(x, -5));
+        QVERIFY(!tree->HitTest(x, tree->viewport()->height() + 5));
     }
 
     void pressOverANodeRaisesDownThenClickThenUp()

@@ -3,6 +3,7 @@
 #include "AutomationError.h"
 #include "platform/Conversions.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace tallyboard {
@@ -66,6 +67,14 @@ void ImageButton::SetBackdrop(const QPixmap& Picture, qint16 Width, qint16 Heigh
     }
     m_backdropOffset = QPoint(Left, Top);
     update();
+}
+
+// A move over the button is the button's, whatever button is held: Qt's button passes moves
+// without the left button on to the window beneath, which would take them for its own surface.
+void ImageButton::mouseMoveEvent(QMouseEvent* event)
+{
+    QAbstractButton::mouseMoveEvent(event);
+    event->accept();
 }
 
 void ImageButton::AddButton(const QString& Name)

@@ -249,7 +249,11 @@ void TreeControl::setPicture(const QPixmap& picture)
 TreeNode TreeControl::HitTest(qint32 x, qint32 y) const
 {
     m_nodes.insertWaiting();
-    return TreeNode(itemAt(QPoint(x, y)));
+    // Qt finds rows scrolled out of view too; a point the tree does not show has no node.
+    const QPoint point(x, y);
+    if (!viewport()->rect().contains(point))
+        return TreeNode();
+    return TreeNode(itemAt(point));
 }
 
 QList<QRect> TreeControl::textColumns(const TreeNode& node) const
