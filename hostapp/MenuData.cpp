@@ -22,7 +22,8 @@ int MenuItem::TotalMinutes() const
     if (std::isnan(m_totalSeconds))
         return 0;
     const double minutes = std::trunc(m_totalSeconds / 60);
-    return int(std::clamp(minutes, double(std::numeric_limits<int>::min()), double(std::numeric_limits<int>::max())));
+    return int(std::clamp(minutes, double(std::numeric_limits<int>::min()),
+                          double(std::numeric_limits<int>::max())));
 }
 
 void MenuItem::setToolId(const QString& value)

@@ -221,10 +221,10 @@ private slots:
     // Without a TotalMinutes of its own, a lesson's minutes follow the seconds the tool writes.
     void totalMinutesFollowTheSeconds()
     {
-        const Course read = readCourse(
-            course(R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L", "TotalSeconds": 150},
+        const Course read =
+            readCourse(course(R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L", "TotalSeconds": 150},
                       {"ToolId": "1.1.2", "ItemType": 0, "Title": "M", "TotalSeconds": 150, "TotalMinutes": 7})"),
-            FileName);
+                       FileName);
         auto* following = qobject_cast<MenuItem*>(read.items->Item(QStringLiteral("1.1.1")));
         auto* given = qobject_cast<MenuItem*>(read.items->Item(QStringLiteral("1.1.2")));
         QCOMPARE(following->TotalMinutes(), 2);

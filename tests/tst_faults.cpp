@@ -558,8 +558,9 @@ private slots:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("fails") << true << QString() << QStringList{QStringLiteral("12 ") + RequestorError};
         QTest::newRow("empty") << false << QString() << QStringList{"0 No file name given", "RequestClose"};
-        QTest::newRow("the root folder") << false << QStringLiteral("/")
-                                         << QStringList{"0 File not found: /1.L.tallyboardbk.bmp", "RequestClose"};
+        QTest::newRow("the root folder")
+            << false << QStringLiteral("/")
+            << QStringList{"0 File not found: /1.L.tallyboardbk.bmp", "RequestClose"};
     }
     void toolPathsThatFailOrAreEmpty()
     {

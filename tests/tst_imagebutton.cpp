@@ -140,7 +140,8 @@ void TestImageButton::drawsCaption_data()
 
     QTest::newRow("Exit") << QStringLiteral("109,Exit,0,0") << QStringLiteral("Exit");
     QTest::newRow("empty caption") << QStringLiteral("109,,0,0") << QString();
-    QTest::newRow("commas in the caption") << QStringLiteral("109,Exit, now,,0,0") << QStringLiteral("Exit, now,");
+    QTest::newRow("commas in the caption")
+        << QStringLiteral("109,Exit, now,,0,0") << QStringLiteral("Exit, now,");
 }
 
 void TestImageButton::drawsCaption()

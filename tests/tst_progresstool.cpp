@@ -326,13 +326,16 @@ private slots:
     {
         if (!QFileInfo::exists(QStringLiteral("/dev/full")))
             QSKIP("This system has no /dev/full");
-        QVERIFY(testing::writeFile(path(QStringLiteral("lost.json")), R"({"position": "1.2.1", "items": []})"));
-        QCOMPARE(runTool({QStringLiteral("make"), path(QStringLiteral("lost.json")), path(QStringLiteral("lost.dat"))})
+        QVERIFY(
+            testing::writeFile(path(QStringLiteral("lost.json")), R"({"position": "1.2.1", "items": []})"));
+        QCOMPARE(runTool({QStringLiteral("make"), path(QStringLiteral("lost.json")),
+                          path(QStringLiteral("lost.dat"))})
                      .exitCode,
                  0);
         QProcess process;
         process.setStandardOutputFile(QStringLiteral("/dev/full"));
-        process.start(QStringLiteral(PROGRESS_TOOL), {QStringLiteral("dump"), path(QStringLiteral("lost.dat"))});
+        process.start(QStringLiteral(PROGRESS_TOOL),
+                      {QStringLiteral("dump"), path(QStringLiteral("lost.dat"))});
         QVERIFY(process.waitForFinished(-1));
         QCOMPARE(process.exitCode(), 2);
         const QByteArray err = process.readAllStandardError();

@@ -78,7 +78,8 @@ private slots:
         const int dateColumn = label("lblDate")->x();
         const int timeColumn = label("lblStudyTime")->x();
         const int totalColumn = label("lblTotal")->x();
-        const int right = lessons->viewport()->mapTo(toolWindow(), lessons->viewport()->rect().topRight()).x();
+        const int right =
+            lessons->viewport()->mapTo(toolWindow(), lessons->viewport()->rect().topRight()).x();
         QStringList misplaced;
         for (int u = 0; u < unitTree->topLevelItemCount(); ++u) {
             QTreeWidgetItem* unit = unitTree->topLevelItem(u);

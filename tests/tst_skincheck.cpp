@@ -156,9 +156,8 @@ void TestSkinCheck::spoiltSkins_data()
                        "\"44,142,100\" "
                        "is not a list"}
         << 0 << stopsAt(1, "SSLessonTree.TabStops");
-    QTest::newRow("exit caption with a comma")
-        << QStringList{"ExitMenu=Exit", "ExitMenu=Exit, now"} << none << none << none << 0 << QStringList{} << 0
-        << Ok;
+    QTest::newRow("exit caption with a comma") << QStringList{"ExitMenu=Exit", "ExitMenu=Exit, now"} << none
+                                               << none << none << 0 << QStringList{} << 0 << Ok;
     QTest::newRow("hover back colour none")
         << QStringList{"HiLiteBackRGB=RGB(250,236,205)", "HiLiteBackRGB=none"} << none << none << none << 0
         << QStringList{} << 0 << Ok;

@@ -310,7 +310,8 @@ private slots:
         QVERIFY(!toolWindow()->isModal());
         QCOMPARE(QGuiApplication::modalWindow(), nullptr);
         QVERIFY(host->isEnabled());
-        QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {}, button->mapTo(host.get(), QPoint(10, 10)));
+        QTest::mouseClick(host->windowHandle(), Qt::LeftButton, {},
+                          button->mapTo(host.get(), QPoint(10, 10)));
         QCOMPARE(clicked.size(), 1);
     }
 
