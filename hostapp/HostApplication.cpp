@@ -460,8 +460,11 @@ int hostMain(int argc, char** argv)
 
     try {
         const HostOptions options = hostOptionsFrom(parser, defaults);
-        if (options.checkConfig)
-            return checkSkin(options.toolsFolder, out);
+        if (options.checkConfig) {
+            // The folder the requester would hand the tool, an empty one included.
+            CInfoRequestor::setToolsFolder(options.toolsFolder);
+            return checkSkin(CInfoRequestor::toolsFolder(), out);
+        }
         QList<ScriptStep> script;
         if (!options.scriptFile.isEmpty())
             script = readScriptFile(options.scriptFile);

@@ -336,6 +336,15 @@ private slots:
         QVERIFY(run.out.contains(QStringLiteral("Init false")));
     }
 
+    // The skin check reads the skin the host would hand the tool, also for an empty tools folder.
+    void theSkinCheckLooksWhereTheHostWould()
+    {
+        const Run run = runHost({"--check-config", "--tools", ""});
+        const QString expected =
+            QFileInfo(QStringLiteral(HOST_EXECUTABLE)).absolutePath() + QStringLiteral("/tools/Tallyboard/");
+        QVERIFY2(run.out.contains(expected), qPrintable(run.out + run.err));
+    }
+
     // A bare file name, given from the learner's own folder, still names the learner.
     void aProgressFileNamedFromItsFolder()
     {
