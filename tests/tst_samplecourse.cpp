@@ -1,4 +1,4 @@
-#include "controls/TabbedTextDelegate.h"
+#include "controls/TreeControl.h"
 #include "ToolFixture.h"
 
 #include <QLabel>
@@ -29,17 +29,11 @@ class TestSampleCourse : public ToolTest {
     // Where each tab-separated piece of a row is drawn, in the window's coordinates.
     static QList<QRect> pieces(QTreeWidget* lessons, QTreeWidgetItem* row)
     {
-        QStyleOptionViewItem option;
-        option.initFrom(lessons->viewport());
-        option.widget = lessons;
-        option.rect = lessons->visualItemRect(row);
-        // The delegate is the plug-in's: its class is this one, but its meta-object is the plug-in's
+        // The tree is the plug-in's: its class is this one, but its meta-object is the plug-in's
         // copy, which qobject_cast does not know.
-        const QAbstractItemDelegate* drawing = lessons->itemDelegate();
-        if (!drawing || qstrcmp(drawing->metaObject()->className(), "tallyboard::TabbedTextDelegate") != 0)
+        if (qstrcmp(lessons->metaObject()->className(), "tallyboard::TreeControl") != 0)
             return {};
-        const auto* delegate = static_cast<const TabbedTextDelegate*>(drawing);
-        QList<QRect> rects = delegate->columnRects(option, lessons->indexFromItem(row));
+        QList<QRect> rects = static_cast<const TreeControl*>(lessons)->textColumns(TreeNode(row));
         for (QRect& rect : rects)
             rect.translate(lessons->viewport()->mapTo(toolWindow(), QPoint(0, 0)));
         return rects;

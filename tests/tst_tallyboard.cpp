@@ -162,24 +162,20 @@ private slots:
     void aLabelKeepsTheFontSettingsBeforeTheFailingOne_data()
     {
         QTest::addColumn<QString>("failing");
-        QTest::addColumn<QString>("family");
         QTest::addColumn<bool>("bold");
-        QTest::newRow("FontBold missing") << "FontBold"
-                                          << "DejaVu Serif" << true;
-        QTest::newRow("FontSize missing") << "FontSize"
-                                          << "DejaVu Serif" << false;
+        QTest::newRow("FontBold missing") << "FontBold" << true;
+        QTest::newRow("FontSize missing") << "FontSize" << false;
     }
     void aLabelKeepsTheFontSettingsBeforeTheFailingOne()
     {
         QFETCH(QString, failing);
-        QFETCH(QString, family);
         QFETCH(bool, bold);
         installation->setSetting(QStringLiteral("lblTallyboard.Font"), QStringLiteral("DejaVu Serif"));
         installation->setSetting(QStringLiteral("lblTallyboard.FontBold"), QStringLiteral("False"));
         installation->setSetting(QStringLiteral("lblTallyboard.") + failing, QString());
         QVERIFY(!init(2));
         const QFont font = control<QLabel>("lblTallyboard")->font();
-        QCOMPARE(font.family(), family);
+        QCOMPARE(font.family(), QStringLiteral("DejaVu Serif"));
         QCOMPARE(font.bold(), bold);
     }
 
