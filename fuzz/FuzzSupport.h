@@ -1,7 +1,7 @@
 #pragma once
 
 // What the fuzz targets share: the input as text, a scratch folder and the Qt application.
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 
 #include <QByteArray>
 #include <QFile>

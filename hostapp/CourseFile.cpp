@@ -1,6 +1,6 @@
 #include "CourseFile.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "platform/Conversions.h"
 
 #include <QFile>

@@ -1,16 +1,18 @@
 #include "HostApplication.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "CourseFile.h"
-#include "CreateObject.h"
+#include <tallyboard/CreateObject.h>
 #include "HostWindow.h"
 #include "InfoRequestor.h"
-#include "IResTalk.h"
+#include <tallyboard/IResTalk.h>
 #include "MenuData.h"
 #include "ProcessMemory.h"
 #include "SkinCheck.h"
 #include "ToolManager.h"
 #include "WindowReport.h"
+
+#include <tallyboard/Version.h>
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -32,6 +34,7 @@ namespace tallyboard::host {
 namespace {
 
 const QString HelpOption = QStringLiteral("help");
+const QString VersionOption = QStringLiteral("version");
 
 QString describeError(const std::exception& error)
 {
@@ -77,6 +80,7 @@ void addHostOptions(QCommandLineParser& parser, const HostOptions& defaults)
                        "progress, as the language-learning application does.\nWithout a display it runs "
                        "offscreen, writes tallyboard.png and a summary, and exits."));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("course"),
          QStringLiteral("The course file (JSON) whose items are the menu data (default: %1).")
@@ -141,9 +145,15 @@ HostOptions hostOptionsFrom(const QCommandLineParser& parser, const HostOptions&
 
 void addPluginFolders()
 {
-    // Prepended: the installation's folder is searched before the build's.
-    QCoreApplication::addLibraryPath(QStringLiteral(TALLYBOARD_PLUGIN_DIR));
-    QCoreApplication::addLibraryPath(besideExecutable(QStringLiteral(TALLYBOARD_INSTALLED_PLUGIN_DIR)));
+    // The installation's plug-in, found from the executable's folder, or else the build's. Its
+    // folder's parent is the library path, so CreateObject finds it before one in Qt's own folder.
+    const QFileInfo installed(besideExecutable(QStringLiteral(TALLYBOARD_INSTALLED_PLUGIN_DIR)));
+    if (!installed.isDir())
+        QCoreApplication::addLibraryPath(QStringLiteral(TALLYBOARD_PLUGIN_DIR));
+    else if (installed.fileName() == QLatin1String("tallyboard"))
+        QCoreApplication::addLibraryPath(installed.absolutePath());
+    else
+        QCoreApplication::addLibraryPath(installed.absoluteFilePath());
 }
 
 HostSession::HostSession(const HostOptions& options, QList<ScriptStep> script, RunMode mode, QTextStream& out,
@@ -438,6 +448,7 @@ int hostMain(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tallyboard-host"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TALLYBOARD_VERSION_STRING));
     QTextStream out(stdout);
     QTextStream err(stderr);
 
@@ -450,6 +461,10 @@ int hostMain(int argc, char** argv)
     }
     if (parser.isSet(HelpOption) || parser.isSet(QStringLiteral("help-all"))) {
         out << parser.helpText() << Qt::flush;
+        return 0;
+    }
+    if (parser.isSet(VersionOption)) {
+        out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
     }
     if (!parser.positionalArguments().isEmpty()) {

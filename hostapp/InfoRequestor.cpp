@@ -1,6 +1,6 @@
 #include "InfoRequestor.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 
 #include <QCoreApplication>
 

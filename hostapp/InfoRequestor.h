@@ -1,9 +1,9 @@
 #pragma once
 
-#include "IClassFactory.h"
-#include "IInfoRequest2.h"
-#include "IInfoRequest3.h"
-#include "IPathInfo.h"
+#include <tallyboard/IClassFactory.h>
+#include <tallyboard/IInfoRequest2.h>
+#include <tallyboard/IInfoRequest3.h>
+#include <tallyboard/IPathInfo.h>
 
 #include <QList>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "MenuData.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 
 #include <algorithm>
 #include <cmath>

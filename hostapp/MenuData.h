@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ICollection.h"
+#include <tallyboard/ICollection.h>
 
 #include <QDateTime>
 #include <QHash>

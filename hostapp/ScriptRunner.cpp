@@ -1,7 +1,7 @@
 #include "ScriptRunner.h"
 
-#include "AutomationError.h"
-#include "IResTalk.h"
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/IResTalk.h>
 #include "WindowReport.h"
 
 #include <QAbstractButton>

@@ -1,6 +1,6 @@
 #include "SkinCheck.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "config/ConfigFile.h"
 #include "config/TextFile.h"
 #include "controls/TabStops.h"

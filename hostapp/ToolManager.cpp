@@ -1,7 +1,7 @@
 #include "ToolManager.h"
 
-#include "AutomationError.h"
-#include "IResTalk.h"
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/IResTalk.h>
 
 namespace tallyboard::host {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "IToolManager.h"
+#include <tallyboard/IToolManager.h>
 
 #include <QList>
 #include <QMetaType>

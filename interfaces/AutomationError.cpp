@@ -1,4 +1,4 @@
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 
 AutomationError::AutomationError(qint32 number, const QString& description)
     : m_number(number)

@@ -1,7 +1,7 @@
-#include "CreateObject.h"
+#include <tallyboard/CreateObject.h>
 
-#include "AutomationError.h"
-#include "IClassFactory.h"
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/IClassFactory.h>
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <QJsonObject>
 #include <QLibrary>
 #include <QPluginLoader>
+#include <QStringList>
 
 namespace {
 
@@ -29,6 +30,21 @@ std::unique_ptr<QObject> createWith(QObject* root, const QString& progId)
     return std::unique_ptr<QObject>(factory->CreateInstance(progId));
 }
 
+std::unique_ptr<QObject> createFromFolder(const QString& folder, const QString& progId)
+{
+    const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
+    for (const QFileInfo& file : files) {
+        if (!QLibrary::isLibrary(file.fileName()))
+            continue;
+        QPluginLoader loader(file.absoluteFilePath());
+        if (!servesProgId(loader.metaData(), progId))
+            continue;
+        if (auto object = createWith(loader.instance(), progId))
+            return object;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 std::unique_ptr<QObject> CreateObject(const QString& progId)
@@ -40,17 +56,14 @@ std::unique_ptr<QObject> CreateObject(const QString& progId)
             return object;
     }
 
-    for (const QString& folder : QCoreApplication::libraryPaths()) {
-        const QFileInfoList files = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
-        for (const QFileInfo& file : files) {
-            if (!QLibrary::isLibrary(file.fileName()))
-                continue;
-            QPluginLoader loader(file.absoluteFilePath());
-            if (!servesProgId(loader.metaData(), progId))
-                continue;
-            if (auto object = createWith(loader.instance(), progId))
-                return object;
-        }
+    QStringList folders;
+    const QStringList libraryPaths = QCoreApplication::libraryPaths();
+    for (const QString& folder : libraryPaths)
+        folders.append(folder + QStringLiteral("/tallyboard"));
+    folders.append(libraryPaths);
+    for (const QString& folder : std::as_const(folders)) {
+        if (auto object = createFromFolder(folder, progId))
+            return object;
     }
 
     throw AutomationError(AutomationError::CannotCreateObject,

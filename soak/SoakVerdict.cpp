@@ -1,6 +1,6 @@
 #include "SoakVerdict.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 
 #include <QFile>
 #include <QHash>

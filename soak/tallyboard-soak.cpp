@@ -1,6 +1,6 @@
 // tallyboard-soak: the soak run's course and script, and its verdict on the host's reports.
 // soak/run.sh runs the host between the two.
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "LargestCourse.h"
 #include "ScriptRunner.h"
 #include "SoakScript.h"

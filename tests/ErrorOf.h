@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 
 #include <QString>
 

@@ -1,14 +1,14 @@
 #pragma once
 
 // A tool installation and host for tests that drive the tool through its plug-in.
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "CourseFile.h"
-#include "CreateObject.h"
+#include <tallyboard/CreateObject.h>
 #include "ErrorOf.h"
 #include "HostMainWindow.h"
 #include "InfoRequestor.h"
 #include "Invariants.h"
-#include "IResTalk.h"
+#include <tallyboard/IResTalk.h>
 #include "MenuData.h"
 #include "ToolManager.h"
 

@@ -1,4 +1,4 @@
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "config/ConfigFile.h"
 #include "config/TextFile.h"
 #include "ErrorOf.h"

@@ -1,4 +1,4 @@
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "CourseFile.h"
 #include "TestFiles.h"
 

@@ -1,9 +1,9 @@
-#include "AutomationError.h"
-#include "CreateObject.h"
-#include "IClassFactory.h"
-#include "IInfoRequest2.h"
-#include "IInfoRequest3.h"
-#include "IPathInfo.h"
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/CreateObject.h>
+#include <tallyboard/IClassFactory.h>
+#include <tallyboard/IInfoRequest2.h>
+#include <tallyboard/IInfoRequest3.h>
+#include <tallyboard/IPathInfo.h>
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "ErrorOf.h"
 #include "platform/Pictures.h"
 #include "TestFiles.h"

@@ -1,4 +1,4 @@
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "ErrorOf.h"
 #include "model/ProgressFile.h"
 #include "platform/Windows1252.h"

@@ -1,4 +1,4 @@
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "controls/TabStops.h"
 #include "platform/Conversions.h"
 #include "platform/Pictures.h"

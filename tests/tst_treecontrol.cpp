@@ -1,4 +1,4 @@
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "controls/TabStops.h"
 #include "controls/TreeControl.h"
 #include "ErrorOf.h"

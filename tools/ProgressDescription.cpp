@@ -1,6 +1,6 @@
 #include "ProgressDescription.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "model/ProgressFile.h"
 #include "platform/Windows1252.h"
 

@@ -1,6 +1,8 @@
 // tallyboard-progress: a learner's progress file as JSON and back.
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "ProgressDescription.h"
+
+#include <tallyboard/Version.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -46,6 +48,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tallyboard-progress"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TALLYBOARD_VERSION_STRING));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
@@ -55,6 +58,7 @@ int main(int argc, char* argv[])
         "  make DESCRIPTION.json FILE   writes FILE from a JSON description\n\n"
         "Errors give exit status 2."));
     const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("dump or make"));
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("The command's files"),
                                  QStringLiteral("FILE..."));
@@ -65,6 +69,8 @@ int main(int argc, char* argv[])
     }
     if (parser.isSet(help))
         parser.showHelp(0);
+    if (parser.isSet(version))
+        parser.showVersion();
 
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);

@@ -1,6 +1,6 @@
 #include "ConfigFile.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 

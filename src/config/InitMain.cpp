@@ -1,5 +1,5 @@
 // The window's set-up from its skin: the configuration file, its settings and pictures.
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/Pictures.h"

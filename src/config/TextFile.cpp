@@ -2,7 +2,7 @@
 
 #include "platform/RegularFile.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "platform/Windows1252.h"
 
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #include "controls/ImageButton.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "platform/Conversions.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "TabStops.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "platform/Conversions.h"
 
 namespace tallyboard {

@@ -1,6 +1,6 @@
 #include "TreeControl.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "platform/ColorValue.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowHandle.h"

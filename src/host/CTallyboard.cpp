@@ -1,7 +1,7 @@
 #include "CTallyboard.h"
 
-#include "AutomationError.h"
-#include "CreateObject.h"
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/CreateObject.h>
 #include "platform/Conversions.h"
 #include "platform/User32.h"
 #include "window/frmTallyboard.h"

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "IInfoRequest2.h"
-#include "IInfoRequest3.h"
-#include "IPathInfo.h"
-#include "IResTalk.h"
-#include "IToolManager.h"
+#include <tallyboard/IInfoRequest2.h>
+#include <tallyboard/IInfoRequest3.h>
+#include <tallyboard/IPathInfo.h>
+#include <tallyboard/IResTalk.h>
+#include <tallyboard/IToolManager.h>
 
 #include <QObject>
 #include <QPointer>

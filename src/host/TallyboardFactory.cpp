@@ -1,6 +1,6 @@
 // The plug-in's root object: makes the tool for the host.
 #include "host/CTallyboard.h"
-#include "IClassFactory.h"
+#include <tallyboard/IClassFactory.h>
 
 namespace tallyboard {
 

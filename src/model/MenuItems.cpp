@@ -1,7 +1,7 @@
 #include "MenuItems.h"
 
-#include "AutomationError.h"
-#include "ICollection.h"
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/ICollection.h>
 
 namespace tallyboard {
 

@@ -1,8 +1,8 @@
 // The learner's progress data file, read at start-up onto the host's menu items, and the rule by
 // which a whole unit counts as entered.
 #include "model/ProgressData.h"
-#include "AutomationError.h"
-#include "ICollection.h"
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/ICollection.h>
 #include "model/MenuItems.h"
 #include "model/ProgressFile.h"
 #include "model/Utils.h"

@@ -1,6 +1,6 @@
 // Filling the unit and lesson trees from the menu data.
-#include "AutomationError.h"
-#include "ICollection.h"
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/ICollection.h>
 #include "model/MenuItems.h"
 #include "model/ProgressData.h"
 #include "model/Utils.h"

@@ -1,6 +1,6 @@
 #include "Conversions.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 
 #include <QRegularExpression>
 

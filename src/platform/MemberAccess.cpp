@@ -1,6 +1,6 @@
 #include "MemberAccess.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 
 #include <QHash>
 #include <QMetaMethod>

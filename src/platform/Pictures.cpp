@@ -1,6 +1,6 @@
 #include "Pictures.h"
 
-#include "AutomationError.h"
+#include <tallyboard/AutomationError.h>
 #include "RegularFile.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 // Choosing units and lessons. Only the mouse chooses: keys are swallowed, and a node click counts
 // only while a button is down on the node under the pointer, or when the window delivers it itself.
-#include "ICollection.h"
+#include <tallyboard/ICollection.h>
 #include "model/MenuItems.h"
 #include "model/Utils.h"
 #include "platform/ColorValue.h"

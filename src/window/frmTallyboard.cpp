@@ -1,8 +1,8 @@
 #include "frmTallyboard.h"
 
-#include "AutomationError.h"
-#include "ICollection.h"
-#include "IToolManager.h"
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/ICollection.h>
+#include <tallyboard/IToolManager.h>
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/MousePointer.h"

@@ -1,5 +1,5 @@
 // A class factory linked into the test itself, as a host registers its own classes.
-#include "IClassFactory.h"
+#include <tallyboard/IClassFactory.h>
 #include "LiveObjectCounter.h"
 
 #include <QObject>

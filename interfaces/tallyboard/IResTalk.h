@@ -1,9 +1,9 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
-#include <QVariant>
-#include <QWidget>
+#include <QtCore/QObject>
+#include <QtCore/QString>
+#include <QtCore/QVariant>
+#include <QtGui/qwindowdefs.h>
 
 // The plug-in interface every tool of the host implements.
 class IResTalk {

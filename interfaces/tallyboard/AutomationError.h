@@ -1,14 +1,17 @@
 #pragma once
 
-#include <QString>
-#include <QtGlobal>
+#include <tallyboard/Export.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
 
 #include <exception>
 
 // The failure of a call across the host contract: an error number and a description.
 // Thrown by either side and caught by the caller; host and plug-ins share one copy of
 // this class (the contract library), so it crosses plug-in boundaries.
-class AutomationError : public std::exception {
+class TALLYBOARD_INTERFACES_EXPORT AutomationError : public std::exception {
 public:
     enum Number : qint32 {
         InvalidArgument = 5,

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <QObject>
-#include <QString>
+#include <QtCore/QObject>
+#include <QtCore/QString>
 
 // The root object of every plug-in that serves objects by programmatic identifier.
 // The plug-in's metadata lists the identifiers it serves: {"ProgIDs": ["Project.Class", ...]}.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QObject>
+#include <QtCore/QObject>
 
 // The information requester's first interface. Tools hold it; none of its operations is
 // part of the contract they rely on.
