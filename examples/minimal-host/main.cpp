@@ -1,0 +1,107 @@
+// minimal-host: the smallest host of the Tallyboard. It creates the tool by its identifier, hands
+// it a learner's progress file and the course menu, shows it inside its main window (InitType 0)
+// or as a window of its own (InitType 2), and closes it when the learner does.
+#include "CourseMenu.h"
+#include "HostManager.h"
+#include "InfoRequester.h"
+
+#include <tallyboard/Tallyboard.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QScreen>
+#include <QTimer>
+#include <QtPlugin>
+
+#include <cstdio>
+#include <memory>
+
+Q_IMPORT_PLUGIN(InfoRequesterFactory)
+
+namespace {
+
+// What the learner sees, read as any host may: through the window's object names and the
+// trees' models (column 0 holds a node's text, and its ToolId in Qt::UserRole).
+void printTool()
+{
+    for (QWidget* window : QApplication::allWidgets()) {
+        if (window->objectName() != QLatin1String("frmTallyboard"))
+            continue;
+        std::printf("Window: %s, %d x %d\n", window->isVisible() ? "shown" : "hidden", window->width(),
+                    window->height());
+        const QAbstractItemModel* units = window->findChild<QAbstractItemView*>("SSUnitTree")->model();
+        for (int row = 0; row < units->rowCount(); ++row) {
+            const QModelIndex unit = units->index(row, 0);
+            std::printf("Unit %s:%s\n", qUtf8Printable(unit.data(Qt::UserRole).toString()),
+                        qUtf8Printable(unit.data().toString().replace(u'\t', u' ')));
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription("The smallest host of the Tallyboard.");
+    parser.addHelpOption();
+    parser.addPositionalArgument("progress", "The learner's progress file; its folder's name is the learner's.");
+    const QCommandLineOption tools("tools", "The folder that holds Tallyboard/tallyboard.cfg.", "DIR");
+    const QCommandLineOption topLevel("top-level", "Show the tool as a window of its own (InitType 2).");
+    const QCommandLineOption quitAfterStart("quit-after-start", "Close the tool and exit once it shows.");
+    parser.addOptions({tools, topLevel, quitAfterStart});
+    parser.process(app);
+    if (parser.positionalArguments().size() != 1 || !parser.isSet(tools))
+        parser.showHelp(2);
+
+    // Installed under /usr, the plug-in is in Qt's own plug-in folder and found with no set-up.
+    // Elsewhere, the host names the folder above the plug-in's "tallyboard" folder.
+    QCoreApplication::addLibraryPath(QFileInfo(QStringLiteral(TALLYBOARD_PLUGIN_DIR)).path());
+    InfoRequester::setToolsFolder(parser.value(tools));
+
+    QMainWindow mainWindow;
+    mainWindow.setWindowTitle("Minimal host");
+    mainWindow.setCentralWidget(new QMdiArea); // where an MDI child goes; owned by the window
+    // The tool centres itself on the screen, also inside the main window: make room for it.
+    mainWindow.resize(mainWindow.screen()->availableGeometry().size());
+    mainWindow.show();
+
+    HostManager manager(&mainWindow);
+    CourseMenu menu; // outlives the tool, which only points at it
+    std::unique_ptr<QObject> tool;
+    IResTalk* talk = nullptr;
+
+    const auto closeTool = [&] {
+        if (talk)
+            talk->Shutdown(); // the tool hides its window and calls ReportShutdown
+        talk = nullptr;
+        tool.reset(); // releasing the object destroys its window
+        app.quit();
+    };
+    // The request comes from inside the tool's own handlers: answer it once they have returned.
+    QObject::connect(&manager, &HostManager::closeRequested, &app, closeTool, Qt::QueuedConnection);
+
+    try {
+        tool = CreateObject(QStringLiteral("Tallyboard.CTallyboard"));
+        talk = qobject_cast<IResTalk*>(tool.get());
+        const qint32 initType = parser.isSet(topLevel) ? 2 : 0;
+        if (!talk->Init(&manager, QStringLiteral("Tallyboard"), false, initType, mainWindow.winId()))
+            return 1; // the tool has reported why
+        talk->Message(QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath());
+        talk->Message(QVariant::fromValue<QObject*>(&menu)); // reads the progress, fills, shows
+    } catch (const AutomationError& error) {
+        std::fprintf(stderr, "minimal-host: error %d: %s\n", error.number(), qUtf8Printable(error.description()));
+        return 1;
+    }
+
+    if (parser.isSet(quitAfterStart)) {
+        printTool();
+        QTimer::singleShot(0, &app, closeTool);
+    }
+    return app.exec();
+}
