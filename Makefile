@@ -6,10 +6,10 @@ SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-PACKAGES := cmake make g++ qt6-base-dev qt6-qpa-plugins \
+PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins \
             fonts-liberation2 fonts-dejavu-core xvfb xauth
 
-.PHONY: all deps build test test-sanitize soak demo bench fuzz format clean
+.PHONY: all deps build test test-sanitize soak demo bench fuzz package format clean
 
 all: build
 
@@ -63,6 +63,19 @@ fuzz:
 	cmake --build $(FUZZ_DIR) -j$(JOBS)
 	fuzz/run.sh $(abspath $(FUZZ_DIR)) $(FUZZ_SECONDS)
 
+# The Debian packages libtallyboard-interfaces0, libtallyboard-dev and tallyboard, built for the
+# prefix /usr in their own folder, then unpacked into a scratch root and checked.
+PACKAGE_DIR ?= build-package
+PACKAGE_PACKAGES := $(PACKAGES) dpkg-dev help2man
+package:
+	@scripts/install-deps.sh $(PACKAGE_PACKAGES)
+	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \
+	  $(CMAKE_FLAGS)
+	cmake --build $(PACKAGE_DIR) -j$(JOBS)
+	rm -f $(PACKAGE_DIR)/*.deb
+	cd $(PACKAGE_DIR) && cpack -G DEB
+	packaging/check-packages.sh $(PACKAGE_DIR)
+
 # The reference host on the sample installation; without a display it writes tallyboard.png and a
 # summary into the build folder and exits.
 demo: deps
@@ -74,4 +87,4 @@ format:
 	find interfaces src tests -name '*.h' -o -name '*.cpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(SANITIZE_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(PACKAGE_DIR)

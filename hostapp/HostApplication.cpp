@@ -78,20 +78,21 @@ void addHostOptions(QCommandLineParser& parser, const HostOptions& defaults)
     parser.setApplicationDescription(
         QStringLiteral("The reference host of the Tallyboard: launches the tool on a course and a learner's "
                        "progress, as the language-learning application does.\nWithout a display it runs "
-                       "offscreen, writes tallyboard.png and a summary, and exits."));
+                       "offscreen, writes tallyboard.png and a summary, and exits.\n\n"
+                       "Without options it runs the sample installation:\n"
+                       "  course    %1\n  progress  %2\n  tools     %3")
+            .arg(defaults.courseFile, defaults.progressFile, defaults.toolsFolder));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("course"),
-         QStringLiteral("The course file (JSON) whose items are the menu data (default: %1).")
-             .arg(defaults.courseFile),
+         QStringLiteral("The course file (JSON) whose items are the menu data (default: the sample's)."),
          QStringLiteral("FILE"), defaults.courseFile},
         {QStringLiteral("progress"),
-         QStringLiteral("The learner's progress file (default: %1).").arg(defaults.progressFile),
+         QStringLiteral("The learner's progress file (default: the sample learner's)."),
          QStringLiteral("FILE"), defaults.progressFile},
         {QStringLiteral("tools"),
-         QStringLiteral("The tools folder, which holds Tallyboard/tallyboard.cfg (default: %1).")
-             .arg(defaults.toolsFolder),
+         QStringLiteral("The tools folder, which holds Tallyboard/tallyboard.cfg (default: the sample's)."),
          QStringLiteral("DIR"), defaults.toolsFolder},
         {QStringLiteral("init-type"),
          QStringLiteral("How the tool shows its window: 0 MDI child, 1 owned, 2 top-level, 3 modal, 4 child "

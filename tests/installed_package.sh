@@ -9,27 +9,12 @@ build=$1
 source=$2
 scratch=$(realpath -m "$3")
 prefix=$scratch/prefix
-passed=0
-failed=0
-
-check() { # check DESCRIPTION COMMAND...: one result line
-    local description=$1
-    shift
-    if "$@" >"$scratch/last.log" 2>&1; then
-        passed=$((passed + 1))
-        echo "ok - $description"
-    else
-        failed=$((failed + 1))
-        echo "not ok - $description"
-        sed 's/^/    /' "$scratch/last.log" | tail -n 40
-    fi
-}
+. "$(dirname "$0")/../scripts/checks.sh"
 
 rm -rf "$scratch"
 mkdir -p "$scratch"
 cmake --install "$build" --prefix "$prefix" >"$scratch/install.log" 2>&1 || {
     cat "$scratch/install.log"
-    echo "0 passed, 1 failed"
     exit 1
 }
 
@@ -174,5 +159,4 @@ installed_programs() {
 }
 check "the installed programs tell their version, and the host runs the installed sample with no option" installed_programs
 
-echo "$passed passed, $failed failed"
-[ "$failed" -eq 0 ]
+checks_summary

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Checks the Debian packages that `make package` made in BUILD_DIR: their control fields and
+# dependencies (dpkg-deb -f), their files, and, unpacked into a scratch root with dpkg -x, that the
+# packaged host runs the packaged sample and that the packaged CMake package points into the root.
+#   check-packages.sh BUILD_DIR
+set -uo pipefail
+
+build=$(realpath "$1")
+scratch=$build/package-check
+root=$scratch/root
+. "$(dirname "$0")/../scripts/checks.sh"
+
+rm -rf "$scratch"
+mkdir -p "$root"
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")-1
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+arch=$(dpkg-architecture -qDEB_HOST_ARCH)
+libdir=usr/lib/$multiarch
+
+deb() { echo "$build/${1}_${version}_${arch}.deb"; }
+
+three_packages() {
+    local package
+    for package in libtallyboard-interfaces0 libtallyboard-dev tallyboard; do
+        [ -f "$(deb $package)" ] || { echo "missing: $(deb $package)"; ls "$build"/*.deb; return 1; }
+    done
+}
+check "make package gives libtallyboard-interfaces0, libtallyboard-dev and tallyboard $version" three_packages
+
+field() { dpkg-deb -f "$(deb "$1")" "$2"; }
+
+# control_fields PACKAGE SECTION DEPENDENCY...: each dependency a regular expression over one
+# entry of Depends
+control_fields() {
+    local package=$1 section=$2
+    shift 2
+    field "$package" Package | grep -qx "$package" &&
+        field "$package" Version | grep -qx "$version" &&
+        field "$package" Section | grep -qx "$section" &&
+        field "$package" Maintainer | grep -qE '^[^<]+ <[^>]+@[^>]+>$' &&
+        [ "$(field "$package" Description | wc -l)" -ge 2 ] || {
+        dpkg-deb -f "$(deb "$package")"
+        return 1
+    }
+    local depends dependency
+    depends=$(field "$package" Depends | tr ',' '\n' | sed 's/^ *//')
+    for dependency in "$@"; do
+        grep -qE "^($dependency)$" <<<"$depends" || {
+            echo "Depends of $package: $(field "$package" Depends)"
+            echo "has no entry like: $dependency"
+            return 1
+        }
+    done
+}
+qt_library='\(>= 6\.[0-9.+~a-z-]+\)'
+check "libtallyboard-interfaces0: a library, its Qt dependencies computed" \
+    control_fields libtallyboard-interfaces0 libs "libc6 \(>= [0-9.]+\)" "libqt6core6 $qt_library"
+check "libtallyboard-dev: development files, on the library of its own version and qt6-base-dev" \
+    control_fields libtallyboard-dev libdevel "libtallyboard-interfaces0 \(= $version\)" "qt6-base-dev"
+check "tallyboard: the tool and its programs, on the library of its own version and Qt's widgets" \
+    control_fields tallyboard education "libtallyboard-interfaces0 \(= $version\)" \
+    "libqt6widgets6 $qt_library" "libqt6gui6 $qt_library" "qt6-qpa-plugins"
+
+# files PACKAGE PATH...: the package holds exactly these files and links (folders aside)
+files() {
+    local package=$1
+    shift
+    local expected actual
+    expected=$(printf '%s\n' "$@" | sort)
+    actual=$(dpkg-deb -c "$(deb "$package")" | grep -v '^d' | awk '{ print $6 }' | sed 's|^\./||' | sort)
+    [ "$expected" = "$actual" ] || { diff <(echo "$expected") <(echo "$actual"); return 1; }
+}
+headers=()
+for header in AutomationError CreateObject Export IClassFactory ICollection IInfoRequest2 IInfoRequest3 \
+    IPathInfo IResTalk IToolManager Tallyboard Version; do
+    headers+=("usr/include/tallyboard/$header.h")
+done
+sample=usr/share/tallyboard/sample
+check "libtallyboard-interfaces0 holds the versioned library" files libtallyboard-interfaces0 \
+    "$libdir/libtallyboard-interfaces.so.0" "$libdir/libtallyboard-interfaces.so.0.1.0"
+check "libtallyboard-dev holds the headers, the CMake package, the .pc file and the development link" \
+    files libtallyboard-dev "${headers[@]}" \
+    "$libdir/libtallyboard-interfaces.so" "$libdir/pkgconfig/tallyboard-interfaces.pc" \
+    "$libdir"/cmake/Tallyboard/Tallyboard{Config,ConfigVersion,Targets,Targets-relwithdebinfo}.cmake
+check "tallyboard holds the plug-in in Qt's plug-in folder, the programs, their man pages and the sample" \
+    files tallyboard "$libdir/qt6/plugins/tallyboard/libtallyboard.so" \
+    usr/bin/tallyboard-host usr/bin/tallyboard-progress \
+    usr/share/man/man1/tallyboard-host.1.gz usr/share/man/man1/tallyboard-progress.1.gz \
+    "$sample/course.json" "$sample/learners/Learner7/progress.dat" \
+    "$sample"/tools/Tallyboard/{tallyboard.cfg,toolbar.txt} \
+    "$sample"/tools/Tallyboard/Gui/{1.L.tallyboardbk.bmp,tallyboard_back.bmp,unit_panel.bmp,lesson_panel.bmp,Finger16.cur}
+
+for package in libtallyboard-interfaces0 libtallyboard-dev tallyboard; do
+    dpkg -x "$(deb $package)" "$root"
+done
+
+soname() {
+    readelf -d "$root/$libdir/libtallyboard-interfaces.so.0.1.0" | grep -F '(SONAME)' |
+        grep -F '[libtallyboard-interfaces.so.0]'
+}
+check "the packaged library's SONAME is libtallyboard-interfaces.so.0" soname
+
+# Nothing the packages hold names the folders they were built in.
+source=$(realpath "$(dirname "$0")/..")
+no_build_paths() {
+    ! grep -rlF -e "$build" -e "$source" "$root/usr/include" "$root/$libdir/cmake" "$root/$libdir/pkgconfig" \
+        "$root/$sample" &&
+        ! zcat "$root"/usr/share/man/man1/*.gz | sed 's/\\-/-/g' | grep -F -e "$build" -e "$source"
+}
+check "the headers, man pages, CMake and pkg-config files name no folder of the build" no_build_paths
+
+man_page() { zcat "$root/usr/share/man/man1/$1.1.gz" | sed 's/\\-/-/g'; } # roff's hyphens as typed
+man_pages() {
+    local program
+    for program in tallyboard-host tallyboard-progress; do
+        man_page $program | grep -q "^\.TH ${program^^} \"1\" .* \"$program ${version%-1}\"" &&
+            man_page $program | grep -qF -- '--help' || return 1
+    done
+    man_page tallyboard-host | grep -qF "/$sample/course.json"
+}
+check "each program has a man page made from its --help, naming the installed sample" man_pages
+
+# The unpacked programs, pointed at the root's libraries and plug-ins as an installation is at /usr's.
+unpacked_host() {
+    local host=$root/usr/bin/tallyboard-host
+    export LD_LIBRARY_PATH=$root/$libdir QT_PLUGIN_PATH=$root/$libdir/qt6/plugins
+    "$host" --version | grep -qx "tallyboard-host ${version%-1}" &&
+        (cd "$scratch" && env -u DISPLAY -u WAYLAND_DISPLAY "$host" --report report.json >host.out) &&
+        cat "$scratch/host.out" &&
+        grep -qF "Course: $root/$sample/course.json" "$scratch/host.out" &&
+        grep -q '"init": true' "$scratch/report.json" &&
+        ! grep -q '"ReportError"' "$scratch/report.json"
+}
+check "the packaged host runs the packaged plug-in on the packaged sample" unpacked_host
+
+cmake_package() {
+    mkdir -p "$scratch/find"
+    cat >"$scratch/find/CMakeLists.txt" <<'CMAKE'
+cmake_minimum_required(VERSION 3.16)
+project(find LANGUAGES CXX)
+find_package(Tallyboard 0.1 REQUIRED)
+message(STATUS "plug-in folder: ${Tallyboard_PLUGIN_DIR}")
+CMAKE
+    cmake -S "$scratch/find" -B "$scratch/find/build" -DCMAKE_PREFIX_PATH="$root/usr" >"$scratch/find.log" &&
+        grep -F "plug-in folder: $root/$libdir/qt6/plugins/tallyboard" "$scratch/find.log"
+}
+check "the packaged CMake package is found from the root and names its plug-in folder there" cmake_package
+
+checks_summary
