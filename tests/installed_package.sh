@@ -121,6 +121,10 @@ check "the installed tallyboard-progress writes a learner's file" \
     "$prefix/bin/tallyboard-progress" make "$scratch/ana.json" "$learner/progress.dat"
 check "the minimal host shows the tool as an MDI child" run_example
 check "the minimal host shows the tool as a window of its own" run_example --top-level
+placed_by_message() {
+    run_example --position 1500,3000 && grep -qx 'ReportShutdown(Tallyboard, 1500, 3000, 9600, 7200)' "$scratch/example.out"
+}
+check "the minimal host's position message places the window" placed_by_message
 
 # A host without CMake: pkg-config's flags alone compile and link against the contract, with
 # QtCore and QtGui only (no header of the contract needs QtWidgets).

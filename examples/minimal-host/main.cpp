@@ -53,8 +53,9 @@ int main(int argc, char** argv)
     parser.addPositionalArgument("progress", "The learner's progress file; its folder's name is the learner's.");
     const QCommandLineOption tools("tools", "The folder that holds Tallyboard/tallyboard.cfg.", "DIR");
     const QCommandLineOption topLevel("top-level", "Show the tool as a window of its own (InitType 2).");
+    const QCommandLineOption position("position", "Move the tool's window there once it shows (twips).", "LEFT,TOP");
     const QCommandLineOption quitAfterStart("quit-after-start", "Close the tool and exit once it shows.");
-    parser.addOptions({tools, topLevel, quitAfterStart});
+    parser.addOptions({tools, topLevel, position, quitAfterStart});
     parser.process(app);
     if (parser.positionalArguments().size() != 1 || !parser.isSet(tools))
         parser.showHelp(2);
@@ -94,6 +95,11 @@ int main(int argc, char** argv)
             return 1; // the tool has reported why
         talk->Message(QFileInfo(parser.positionalArguments().constFirst()).absoluteFilePath());
         talk->Message(QVariant::fromValue<QObject*>(&menu)); // reads the progress, fills, shows
+        if (parser.isSet(position)) {
+            const QStringList at = parser.value(position).split(u',');
+            // The left and top edges are elements 1 and 2; element 0 is not used.
+            talk->Message(QVariantList{QVariant(), at.value(0).toFloat(), at.value(1).toFloat()});
+        }
     } catch (const AutomationError& error) {
         std::fprintf(stderr, "minimal-host: error %d: %s\n", error.number(), qUtf8Printable(error.description()));
         return 1;
