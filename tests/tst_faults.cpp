@@ -666,6 +666,37 @@ private slots:
                           units->visualItemRect(units->topLevelItem(0)).center());
         QVERIFY(toolWindow()->isVisible());
     }
+
+    // The tool holds the collection weakly: once the host deletes it, clicks, moves and the cursor
+    // check end quietly (the lesson tree keeps its nodes), and the tool still closes as asked.
+    void aCollectionTheHostDeletes()
+    {
+        QVERIFY(init(2));
+        start();
+        QTreeWidget* units = tree("SSUnitTree");
+        QTreeWidget* lessons = tree("SSLessonTree");
+        const auto click = [units](int row) {
+            const QPoint at = units->visualItemRect(units->topLevelItem(row)).center();
+            QTest::mouseMove(units->viewport(), at);
+            QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
+        };
+        click(0);
+        QVERIFY(lessons->topLevelItemCount() > 0);
+        const QString lessonsBefore = lessons->topLevelItem(0)->text(0);
+        course.reset();
+
+        click(1);
+        const QPoint lesson = lessons->visualItemRect(lessons->topLevelItem(0)).center();
+        QTest::mouseMove(lessons->viewport(), lesson);
+        QTest::mouseClick(lessons->viewport(), Qt::LeftButton, {}, lesson);
+        QMetaObject::invokeMethod(toolWindow()->findChild<QTimer*>(QStringLiteral("tmrCursorCheck")), "timeout");
+
+        QCOMPARE(lessons->topLevelItem(0)->text(0), lessonsBefore);
+        QVERIFY(toolWindow()->isVisible());
+        QCOMPARE(reports(*manager), QStringList());
+        tool->Shutdown();
+        QVERIFY(!toolWindow()->isVisible());
+    }
 };
 
 QTEST_MAIN(TestFaults)
