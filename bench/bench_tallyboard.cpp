@@ -1,15 +1,16 @@
 // Speed of the tool as the reference host drives it: start-up, choosing the largest unit (against a
 // bare QTreeWidget filled with the same nodes), a mouse move over the lessons and the cursor check.
 // Runs on the offscreen platform; README.md, "Benchmarks", gives the goals.
-#include <tallyboard/AutomationError.h>
 #include "CourseFile.h"
-#include <tallyboard/CreateObject.h>
 #include "HostMainWindow.h"
 #include "InfoRequestor.h"
-#include <tallyboard/IResTalk.h>
 #include "LargestCourse.h"
 #include "MenuData.h"
 #include "ToolManager.h"
+
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/CreateObject.h>
+#include <tallyboard/IResTalk.h>
 
 #include <benchmark/benchmark.h>
 

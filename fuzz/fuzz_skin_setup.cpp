@@ -1,11 +1,12 @@
 // The whole set-up of the tool's window from a skin whose tallyboard.cfg is the input: the sample
 // skin's other files, the plug-in made by CreateObject and Init as a modeless window.
-#include <tallyboard/CreateObject.h>
 #include "FuzzSupport.h"
 #include "HostMainWindow.h"
 #include "InfoRequestor.h"
-#include <tallyboard/IResTalk.h>
 #include "ToolManager.h"
+
+#include <tallyboard/CreateObject.h>
+#include <tallyboard/IResTalk.h>
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,8 @@
 #include "CourseFile.h"
 
-#include <tallyboard/AutomationError.h>
 #include "platform/Conversions.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QFile>
 #include <QFileInfo>

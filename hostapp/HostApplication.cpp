@@ -1,17 +1,17 @@
 #include "HostApplication.h"
 
-#include <tallyboard/AutomationError.h>
 #include "CourseFile.h"
-#include <tallyboard/CreateObject.h>
 #include "HostWindow.h"
 #include "InfoRequestor.h"
-#include <tallyboard/IResTalk.h>
 #include "MenuData.h"
 #include "ProcessMemory.h"
 #include "SkinCheck.h"
 #include "ToolManager.h"
 #include "WindowReport.h"
 
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/CreateObject.h>
+#include <tallyboard/IResTalk.h>
 #include <tallyboard/Version.h>
 
 #include <QApplication>

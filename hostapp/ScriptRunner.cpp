@@ -1,8 +1,9 @@
 #include "ScriptRunner.h"
 
+#include "WindowReport.h"
+
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/IResTalk.h>
-#include "WindowReport.h"
 
 #include <QAbstractButton>
 #include <QCoreApplication>

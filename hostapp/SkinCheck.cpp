@@ -1,11 +1,12 @@
 #include "SkinCheck.h"
 
-#include <tallyboard/AutomationError.h>
 #include "config/ConfigFile.h"
 #include "config/TextFile.h"
 #include "controls/TabStops.h"
 #include "platform/Conversions.h"
 #include "platform/Pictures.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QTextStream>
 

@@ -1,10 +1,11 @@
 // tallyboard-soak: the soak run's course and script, and its verdict on the host's reports.
 // soak/run.sh runs the host between the two.
-#include <tallyboard/AutomationError.h>
 #include "LargestCourse.h"
 #include "ScriptRunner.h"
 #include "SoakScript.h"
 #include "SoakVerdict.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

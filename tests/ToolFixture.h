@@ -1,16 +1,17 @@
 #pragma once
 
 // A tool installation and host for tests that drive the tool through its plug-in.
-#include <tallyboard/AutomationError.h>
 #include "CourseFile.h"
-#include <tallyboard/CreateObject.h>
 #include "ErrorOf.h"
 #include "HostMainWindow.h"
 #include "InfoRequestor.h"
 #include "Invariants.h"
-#include <tallyboard/IResTalk.h>
 #include "MenuData.h"
 #include "ToolManager.h"
+
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/CreateObject.h>
+#include <tallyboard/IResTalk.h>
 
 #include <QApplication>
 #include <QDirIterator>

@@ -1,8 +1,9 @@
-#include <tallyboard/AutomationError.h>
 #include "config/ConfigFile.h"
 #include "config/TextFile.h"
 #include "ErrorOf.h"
 #include "TestFiles.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QDir>
 #include <QTemporaryDir>

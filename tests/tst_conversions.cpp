@@ -1,5 +1,6 @@
-#include <tallyboard/AutomationError.h>
 #include "platform/Conversions.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QDateTime>
 #include <QtTest>

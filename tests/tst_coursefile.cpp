@@ -1,6 +1,7 @@
-#include <tallyboard/AutomationError.h>
 #include "CourseFile.h"
 #include "TestFiles.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QDir>
 #include <QTemporaryDir>

@@ -689,7 +689,8 @@ private slots:
         const QPoint lesson = lessons->visualItemRect(lessons->topLevelItem(0)).center();
         QTest::mouseMove(lessons->viewport(), lesson);
         QTest::mouseClick(lessons->viewport(), Qt::LeftButton, {}, lesson);
-        QMetaObject::invokeMethod(toolWindow()->findChild<QTimer*>(QStringLiteral("tmrCursorCheck")), "timeout");
+        QMetaObject::invokeMethod(toolWindow()->findChild<QTimer*>(QStringLiteral("tmrCursorCheck")),
+                                  "timeout");
 
         QCOMPARE(lessons->topLevelItem(0)->text(0), lessonsBefore);
         QVERIFY(toolWindow()->isVisible());

@@ -1,19 +1,20 @@
-#include <tallyboard/AutomationError.h>
-#include <tallyboard/CreateObject.h>
 #include "ErrorOf.h"
 #include "HostMainWindow.h"
-#include <tallyboard/IClassFactory.h>
-#include <tallyboard/IInfoRequest2.h>
-#include <tallyboard/IInfoRequest3.h>
 #include "InfoRequestor.h"
-#include <tallyboard/IPathInfo.h>
-#include <tallyboard/IResTalk.h>
 #include "MenuData.h"
 #include "platform/MemberAccess.h"
 #include "platform/User32.h"
 #include "platform/WindowHandle.h"
 #include "ProcessMemory.h"
 #include "ToolManager.h"
+
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/CreateObject.h>
+#include <tallyboard/IClassFactory.h>
+#include <tallyboard/IInfoRequest2.h>
+#include <tallyboard/IInfoRequest3.h>
+#include <tallyboard/IPathInfo.h>
+#include <tallyboard/IResTalk.h>
 
 #include <QMenuBar>
 #include <QPluginLoader>

@@ -1,6 +1,7 @@
-#include <tallyboard/AutomationError.h>
 #include "ErrorOf.h"
 #include "platform/MemberAccess.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QDateTime>
 #include <QPoint>

@@ -1,7 +1,8 @@
-#include <tallyboard/AutomationError.h>
 #include "ErrorOf.h"
 #include "platform/Pictures.h"
 #include "TestFiles.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QBuffer>
 #include <QDir>

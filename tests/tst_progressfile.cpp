@@ -1,8 +1,9 @@
-#include <tallyboard/AutomationError.h>
 #include "ErrorOf.h"
 #include "model/ProgressFile.h"
 #include "platform/Windows1252.h"
 #include "TestFiles.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QDir>
 #include <QFile>

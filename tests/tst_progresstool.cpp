@@ -1,10 +1,11 @@
-#include <tallyboard/AutomationError.h>
 #include "CourseFile.h"
 #include "model/ProgressFile.h"
 #include "model/Utils.h"
 #include "platform/Conversions.h"
 #include "ProgressDescription.h"
 #include "TestFiles.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QFile>
 #include <QFileInfo>

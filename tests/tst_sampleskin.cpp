@@ -1,7 +1,8 @@
-#include <tallyboard/AutomationError.h>
 #include "controls/TabStops.h"
 #include "platform/Conversions.h"
 #include "platform/Pictures.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QDir>
 #include <QFile>

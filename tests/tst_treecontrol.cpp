@@ -1,9 +1,10 @@
-#include <tallyboard/AutomationError.h>
 #include "controls/TabStops.h"
 #include "controls/TreeControl.h"
 #include "ErrorOf.h"
 #include "platform/ColorValue.h"
 #include "platform/User32.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QScrollBar>
 #include <QSignalSpy>

@@ -1,5 +1,6 @@
-#include <tallyboard/AutomationError.h>
 #include "model/Utils.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QtTest>
 

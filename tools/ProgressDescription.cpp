@@ -1,8 +1,9 @@
 #include "ProgressDescription.h"
 
-#include <tallyboard/AutomationError.h>
 #include "model/ProgressFile.h"
 #include "platform/Windows1252.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 // tallyboard-progress: a learner's progress file as JSON and back.
-#include <tallyboard/AutomationError.h>
 #include "ProgressDescription.h"
 
+#include <tallyboard/AutomationError.h>
 #include <tallyboard/Version.h>
 
 #include <QCommandLineParser>

@@ -1,8 +1,9 @@
 #include "ConfigFile.h"
 
-#include <tallyboard/AutomationError.h>
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <algorithm>
 #include <array>

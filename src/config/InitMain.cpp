@@ -1,9 +1,10 @@
 // The window's set-up from its skin: the configuration file, its settings and pictures.
-#include <tallyboard/AutomationError.h>
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/Pictures.h"
 #include "window/frmTallyboard.h"
+
+#include <tallyboard/AutomationError.h>
 
 namespace tallyboard {
 

@@ -2,8 +2,9 @@
 
 #include "platform/RegularFile.h"
 
-#include <tallyboard/AutomationError.h>
 #include "platform/Windows1252.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QFileInfo>
 #include <QStringDecoder>

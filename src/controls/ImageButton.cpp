@@ -1,7 +1,8 @@
 #include "controls/ImageButton.h"
 
-#include <tallyboard/AutomationError.h>
 #include "platform/Conversions.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QMouseEvent>
 #include <QPainter>

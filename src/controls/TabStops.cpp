@@ -1,7 +1,8 @@
 #include "TabStops.h"
 
-#include <tallyboard/AutomationError.h>
 #include "platform/Conversions.h"
+
+#include <tallyboard/AutomationError.h>
 
 namespace tallyboard {
 

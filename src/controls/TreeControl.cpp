@@ -1,11 +1,12 @@
 #include "TreeControl.h"
 
-#include <tallyboard/AutomationError.h>
 #include "platform/ColorValue.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowHandle.h"
 #include "TabbedTextDelegate.h"
 #include "TabStops.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QHeaderView>
 #include <QMouseEvent>

@@ -1,10 +1,11 @@
 #include "CTallyboard.h"
 
-#include <tallyboard/AutomationError.h>
-#include <tallyboard/CreateObject.h>
 #include "platform/Conversions.h"
 #include "platform/User32.h"
 #include "window/frmTallyboard.h"
+
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/CreateObject.h>
 
 #include <QFileInfo>
 #include <QPointer>

@@ -1,5 +1,6 @@
 // The plug-in's root object: makes the tool for the host.
 #include "host/CTallyboard.h"
+
 #include <tallyboard/IClassFactory.h>
 
 namespace tallyboard {

@@ -1,8 +1,6 @@
 // The learner's progress data file, read at start-up onto the host's menu items, and the rule by
 // which a whole unit counts as entered.
 #include "model/ProgressData.h"
-#include <tallyboard/AutomationError.h>
-#include <tallyboard/ICollection.h>
 #include "model/MenuItems.h"
 #include "model/ProgressFile.h"
 #include "model/Utils.h"
@@ -10,6 +8,9 @@
 #include "platform/MemberAccess.h"
 #include "platform/MousePointer.h"
 #include "window/frmTallyboard.h"
+
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/ICollection.h>
 
 #include <QScopeGuard>
 

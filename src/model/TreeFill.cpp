@@ -1,6 +1,4 @@
 // Filling the unit and lesson trees from the menu data.
-#include <tallyboard/AutomationError.h>
-#include <tallyboard/ICollection.h>
 #include "model/MenuItems.h"
 #include "model/ProgressData.h"
 #include "model/Utils.h"
@@ -9,6 +7,9 @@
 #include "platform/MemberAccess.h"
 #include "platform/MousePointer.h"
 #include "window/frmTallyboard.h"
+
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/ICollection.h>
 
 #include <QLocale>
 #include <QScopeGuard>

@@ -1,7 +1,8 @@
 #include "Pictures.h"
 
-#include <tallyboard/AutomationError.h>
 #include "RegularFile.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,14 +1,15 @@
 // The unit or lesson under the pointer is highlighted with the hand cursor. Ending a highlight
 // writes back the colours the node had and keeps its key, so restoring again is harmless; the
 // 250 ms cursor check ends a highlight the pointer took out of the window without a move event.
-#include <tallyboard/AutomationError.h>
-#include <tallyboard/ICollection.h>
 #include "model/MenuItems.h"
 #include "platform/Conversions.h"
 #include "platform/MemberAccess.h"
 #include "platform/MousePointer.h"
 #include "platform/User32.h"
 #include "window/frmTallyboard.h"
+
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/ICollection.h>
 
 #include <QMouseEvent>
 

@@ -1,6 +1,5 @@
 // Choosing units and lessons. Only the mouse chooses: keys are swallowed, and a node click counts
 // only while a button is down on the node under the pointer, or when the window delivers it itself.
-#include <tallyboard/ICollection.h>
 #include "model/MenuItems.h"
 #include "model/Utils.h"
 #include "platform/ColorValue.h"
@@ -8,6 +7,8 @@
 #include "platform/MemberAccess.h"
 #include "platform/MousePointer.h"
 #include "window/frmTallyboard.h"
+
+#include <tallyboard/ICollection.h>
 
 #include <QScopeGuard>
 

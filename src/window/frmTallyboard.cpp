@@ -1,8 +1,5 @@
 #include "frmTallyboard.h"
 
-#include <tallyboard/AutomationError.h>
-#include <tallyboard/ICollection.h>
-#include <tallyboard/IToolManager.h>
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/MousePointer.h"
@@ -10,6 +7,10 @@
 #include "platform/Twips.h"
 #include "platform/User32.h"
 #include "platform/WindowHandle.h"
+
+#include <tallyboard/AutomationError.h>
+#include <tallyboard/ICollection.h>
+#include <tallyboard/IToolManager.h>
 
 #include <QCloseEvent>
 #include <QEventLoop>

@@ -1,11 +1,12 @@
 // A plug-in library found in a folder of the application's library paths. Its requester mimics
 // the host's information requester: three interfaces on one object.
+#include "LiveObjectCounter.h"
+
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/IClassFactory.h>
 #include <tallyboard/IInfoRequest2.h>
 #include <tallyboard/IInfoRequest3.h>
 #include <tallyboard/IPathInfo.h>
-#include "LiveObjectCounter.h"
 
 #include <QObject>
 

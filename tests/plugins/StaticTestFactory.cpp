@@ -1,6 +1,7 @@
 // A class factory linked into the test itself, as a host registers its own classes.
-#include <tallyboard/IClassFactory.h>
 #include "LiveObjectCounter.h"
+
+#include <tallyboard/IClassFactory.h>
 
 #include <QObject>
 
