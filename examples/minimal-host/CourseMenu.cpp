@@ -4,10 +4,12 @@
 
 #include <QStringList>
 
+#include <climits>
+
 namespace {
 
 // The tool takes the unit number from bits 16 to 23 and the number it shows before a lesson's
-// title from bits 0 to 7: the second and the last component of the ToolId "1.<unit>[.<lesson>[.<tool>]]".
+// title from bits 0 to 7: the second and the last component of "1.<unit>[.<lesson>[.<tool>]]".
 int indexKeyOf(const QString& toolId)
 {
     const QStringList parts = toolId.split(u'.');
@@ -22,6 +24,13 @@ MenuItem::MenuItem(const QString& toolId, Type type, const QString& title)
     , m_title(title)
     , m_itemType(type)
 {
+}
+
+int MenuItem::TotalMinutes() const
+{
+    // A progress file may hold any number of seconds; what no int holds shows as none.
+    const double minutes = m_totalSeconds / 60;
+    return minutes >= INT_MIN && minutes <= INT_MAX ? int(minutes) : 0;
 }
 
 CourseMenu::CourseMenu()

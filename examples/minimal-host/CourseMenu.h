@@ -30,7 +30,7 @@ public:
     QString toolId() const { return m_toolId; }
 
     // The study time a lesson shows: the whole minutes of what the progress file gave it.
-    int TotalMinutes() const { return int(m_totalSeconds / 60); }
+    int TotalMinutes() const;
     // Whether the learner has done the item; the rule is the host's.
     Q_INVOKABLE bool Completed(short MinSeconds) const { return m_totalSeconds >= MinSeconds; }
 
