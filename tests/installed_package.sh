@@ -51,8 +51,8 @@ check "the contract library's SONAME is libtallyboard-interfaces.so.0" soname
 only_contract_symbols() {
     local strays
     strays=$(nm -D --defined-only -C "$prefix/$libdir/libtallyboard-interfaces.so.0.1.0" |
-        awk '{ $1 = ""; $2 = ""; sub(/^  /, ""); print }' |
-        grep -Ev '^(AutomationError::|CreateObject\(QString const&\)$|(typeinfo|typeinfo name|vtable) for AutomationError$)')
+        awk '{ $1 = ""; $2 = ""; sub(/^  /, ""); sub(/@+TALLYBOARD_INTERFACES_0$/, ""); print }' |
+        grep -Ev '^(TALLYBOARD_INTERFACES_0$|AutomationError::|CreateObject\(QString const&\)$|(typeinfo|typeinfo name|vtable) for AutomationError$)')
     [ -z "$strays" ] || { echo "exported beyond the contract:"; echo "$strays"; return 1; }
 }
 check "the contract library exports only the contract's symbols" only_contract_symbols
