@@ -25,6 +25,10 @@ private slots:
                                                     << "static:Tests.CEverywhere";
         QTest::newRow("listed but not made goes on") << "Tests.CListedButNotMade"
                                                      << "shared:Tests.CListedButNotMade";
+        QTest::newRow("plug-in in the folder's tallyboard folder") << "Tests.CNested"
+                                                                   << "nested:Tests.CNested";
+        QTest::newRow("the tallyboard folder comes before the folder") << "Tests.CInBoth"
+                                                                       << "nested:Tests.CInBoth";
     }
     void createsFromTheFirstPluginThatServes()
     {

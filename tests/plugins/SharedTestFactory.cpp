@@ -36,7 +36,7 @@ public:
         QObject* object = nullptr; // owned by the caller
         if (ProgID == QLatin1String("Tests.CRequester"))
             object = new TestRequester;
-        else if (ProgID == QLatin1String("Tests.CEverywhere") ||
+        else if (ProgID == QLatin1String("Tests.CEverywhere") || ProgID == QLatin1String("Tests.CInBoth") ||
                  ProgID == QLatin1String("Tests.CListedButNotMade"))
             object = new QObject;
         else
