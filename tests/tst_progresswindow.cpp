@@ -494,6 +494,49 @@ private slots:
         QTRY_COMPARE(foreOf(town), setting("HiLiteForeRGB"));
     }
 
+    // The pointer leaves the window straight out, the check ends the highlight, and the pointer
+    // comes back: to the very pixel it left from, where X11 sends an enter and no move, or onto the
+    // surface. The tool takes the enter for a move there. (The offscreen platform always sends a
+    // move too, so the enter is sent here alone; the X11 pointer walks see the real thing.)
+    void anEnterIsAMoveThere_data()
+    {
+        QTest::addColumn<QString>("treeName");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<bool>("toSurface");
+        QTest::newRow("a lesson, back at its pixel") << "SSLessonTree"
+                                                     << "1.3.1" << false;
+        QTest::newRow("a unit, back at its pixel") << "SSUnitTree"
+                                                   << "1.1" << false;
+        QTest::newRow("a lesson, back onto the surface") << "SSLessonTree"
+                                                         << "1.3.1" << true;
+    }
+    void anEnterIsAMoveThere()
+    {
+        QFETCH(QString, treeName);
+        QFETCH(QString, key);
+        QFETCH(bool, toSurface);
+        startWith(usualRecords(), headerFor(usualRecords()));
+        const QByteArray name = treeName.toLatin1();
+        QWidget* viewport = tree(name)->viewport();
+        QTreeWidgetItem* item = node(name, key);
+        const qint32 restingFore = foreOf(item);
+        const QPoint row = rowCentre(name, key);
+        QTest::mouseMove(viewport, row);
+        QTRY_COMPARE(foreOf(item), setting("HiLiteForeRGB"));
+        QCursor::setPos(toolWindow()->mapToGlobal(QPoint(-200, -200)));
+        QTRY_COMPARE(foreOf(item), restingFore);
+        QVERIFY(QGuiApplication::overrideCursor()); // the pointer keeps its last shape outside
+        // The pointer is back, but the check cannot know it: it must not end what the enter does.
+        toolWindow()->findChild<QTimer*>(QStringLiteral("tmrCursorCheck"))->stop();
+
+        QWidget* entered = toSurface ? toolWindow() : viewport;
+        const QPoint at = toSurface ? QPoint(630, 5) : row;
+        QEnterEvent enter(at, entered->mapTo(entered->window(), at), entered->mapToGlobal(at));
+        QCoreApplication::sendEvent(entered, &enter);
+        QCOMPARE(foreOf(item), toSurface ? restingFore : setting("HiLiteForeRGB"));
+        QCOMPARE(QGuiApplication::overrideCursor() != nullptr, !toSurface);
+    }
+
     // The message label, hidden from the first unit choice on, lies over the lesson tree; the
     // check must see the tree there.
     void theCheckSeesTheLessonTreeThroughTheMessageLabel()

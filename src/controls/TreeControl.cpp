@@ -8,6 +8,7 @@
 
 #include <tallyboard/AutomationError.h>
 
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -334,6 +335,17 @@ void TreeControl::mouseMoveEvent(QMouseEvent* event)
     emit MouseMove(mouseButtonCode(event->buttons()), shiftState(event->modifiers()),
                    float(event->position().x()), float(event->position().y()));
     QTreeWidget::mouseMoveEvent(event);
+}
+
+// The window system the tool was made for sends a move whenever the pointer comes onto a window;
+// Qt sends only an enter when the pointer comes back to the pixel it left from.
+bool TreeControl::viewportEvent(QEvent* event)
+{
+    if (const auto* enter = dynamic_cast<const QEnterEvent*>(event); enter && event->type() == QEvent::Enter)
+        emit MouseMove(mouseButtonCode(QGuiApplication::mouseButtons()),
+                       shiftState(QGuiApplication::keyboardModifiers()), float(enter->position().x()),
+                       float(enter->position().y()));
+    return QTreeWidget::viewportEvent(event);
 }
 
 // A press marks the node; moving with the button held (a drag, or a hand's jitter) marks none.

@@ -157,6 +157,7 @@ signals:
     // Coordinates are pixels of the node area.
     void MouseDown(qint16 Button, qint16 Shift, float x, float y);
     void MouseUp(qint16 Button, qint16 Shift, float x, float y);
+    // Also when the pointer comes onto the node area: an enter at a point is a move to it.
     void MouseMove(qint16 Button, qint16 Shift, float x, float y);
     // The keyboard focus went to another control (not when the whole window lost activation).
     void LostFocus();
@@ -172,6 +173,7 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     void pressed(QMouseEvent* event);

@@ -129,6 +129,15 @@ void frmTallyboard::mouseMoveEvent(QMouseEvent* event)
     Form_MouseMove();
 }
 
+// An enter onto the surface is a move there. Entering a child enters this window too, and the
+// child has its own reaction.
+void frmTallyboard::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (ChildWindowFromPoint(hWnd(), event->position().toPoint()) == hWnd())
+        Form_MouseMove();
+}
+
 void frmTallyboard::SSLessonTree_LostFocus()
 {
     setMousePointer(MousePointer::Default);
