@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTreeWidget>
@@ -275,6 +276,56 @@ private slots:
         QCOMPARE(exit->geometry(), QRect(271, 455, 96, 18));
         QCOMPARE(exit->property("ImageFolder").toString(), installation->gui());
         QCOMPARE(control<QLabel>("lblMessage")->text(), QString());
+    }
+
+    // The skin alone decides the look: a host's dark palette and another style, set while the tool
+    // shows or before it starts, leave every pixel of its window as it was.
+    void theHostsThemeChangesNothing()
+    {
+        const auto showFirstUnit = [this] {
+            QVERIFY(init(2));
+            start();
+            auto* units = control<QTreeWidget>("SSUnitTree");
+            const QPoint at = units->visualItemRect(units->topLevelItem(0)).center();
+            QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
+            QVERIFY(control<QTreeWidget>("SSLessonTree")->topLevelItem(0)->childCount() > 0);
+            QCursor::setPos(toolWindow()->mapToGlobal(QPoint(-100, -100))); // nothing pointed at
+            QTRY_VERIFY(!QGuiApplication::overrideCursor());
+        };
+        showFirstUnit();
+        const QImage own = toolWindow()->grab().toImage();
+
+        const QString hostStyle = QApplication::style()->name();
+        const QPalette hostPalette = QApplication::palette();
+        QPalette dark;
+        for (const auto& [role, colour] : {std::pair{QPalette::Window, QColor(53, 53, 53)},
+                                           {QPalette::WindowText, Qt::white},
+                                           {QPalette::Base, QColor(25, 25, 25)},
+                                           {QPalette::AlternateBase, QColor(53, 53, 53)},
+                                           {QPalette::Text, Qt::white},
+                                           {QPalette::Button, QColor(53, 53, 53)},
+                                           {QPalette::ButtonText, Qt::white},
+                                           {QPalette::Highlight, QColor(42, 130, 218)},
+                                           {QPalette::Light, Qt::black},
+                                           {QPalette::Mid, Qt::black},
+                                           {QPalette::Dark, Qt::black}})
+            dark.setColor(role, colour);
+        const auto restoreTheme = qScopeGuard([&] {
+            QApplication::setStyle(hostStyle);
+            QApplication::setPalette(hostPalette);
+        });
+        QApplication::setStyle(QStringLiteral("Windows"));
+        QApplication::setPalette(dark);
+        QCOMPARE(QApplication::style()->name(), QStringLiteral("windows"));
+        QCOMPARE(toolWindow()->grab().toImage(), own);
+
+        tool->Shutdown();
+        object.reset();
+        object = CreateObject(QStringLiteral("Tallyboard.CTallyboard"));
+        tool = qobject_cast<IResTalk*>(object.get());
+        course = readCourseFile(QStringLiteral(SAMPLE_COURSE_FILE)).items;
+        showFirstUnit();
+        QCOMPARE(toolWindow()->grab().toImage(), own);
     }
 
     // A host that shows the window during its modal session ends the session: the window stays up

@@ -18,6 +18,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleFactory>
 
 namespace tallyboard {
 
@@ -77,6 +79,28 @@ frmTallyboard::frmTallyboard()
     setWindowTitle(QStringLiteral("Main Menu"));
     setMouseTracking(true); // the window's own surface ends the trees' highlights
     createControls();
+    takeOwnLook();
+}
+
+// The skin decides how the window looks: a host's palette, style or theme must not show through
+// its frames, branch arrows and captions. So every control takes the window's own style, and the
+// window a palette whose every colour is set, which the controls inherit from it, not from the host.
+void frmTallyboard::takeOwnLook()
+{
+    QStyle* style = QStyleFactory::create(QStringLiteral("Fusion"));
+    if (!style)
+        return;
+    style->setParent(this);
+    QPalette palette;
+    const QPalette standard = style->standardPalette();
+    for (int group = 0; group < QPalette::NColorGroups; ++group)
+        for (int role = 0; role < QPalette::NColorRoles; ++role)
+            palette.setBrush(QPalette::ColorGroup(group), QPalette::ColorRole(role),
+                             standard.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role)));
+    setPalette(palette);
+    setStyle(style);
+    for (QWidget* control : findChildren<QWidget*>())
+        control->setStyle(style);
 }
 
 // Released without being unloaded (the component went away without Shutdown): the window goes

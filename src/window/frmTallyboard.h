@@ -153,6 +153,7 @@ private:
     QWidget* outerWindow();
     const QWidget* outerWindow() const;
     void createControls();
+    void takeOwnLook();
 
     // Members the host-facing class reaches.
     QPointer<QObject> m_Mgr;
