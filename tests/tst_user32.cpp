@@ -1,3 +1,4 @@
+#include "platform/PointerPosition.h"
 #include "platform/Twips.h"
 #include "platform/User32.h"
 #include "platform/WindowHandle.h"
@@ -64,6 +65,7 @@ private slots:
     void systemMetrics();
     void cursorPosition_data();
     void cursorPosition();
+    void cursorPositionFromPointerEvents();
     void screenToClient();
     void twipsFollowTheScreenResolution();
 };
@@ -429,6 +431,40 @@ void TestUser32::cursorPosition()
     QVERIFY(GetCursorPos(&read));
     QCOMPARE(read, position);
     QVERIFY(!GetCursorPos(nullptr));
+}
+
+// Where the platform cannot tell the position (Wayland), the pointer's events tell it: the last
+// position over a window of the application, and a point outside every window once it left them.
+void TestUser32::cursorPositionFromPointerEvents()
+{
+    QWidget first;
+    first.setGeometry(100, 80, 200, 150);
+    QWidget second;
+    second.setGeometry(400, 80, 200, 150);
+    first.show();
+    second.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&first));
+    QVERIFY(QTest::qWaitForWindowExposed(&second));
+    QCursor::setPos(0, 0);
+    const PointerPosition pointer(PointerPosition::Source::PointerEvents);
+    QCOMPARE(pointer.position(), PointerPosition::outside());
+
+    QCursor::setPos(150, 120);
+    QTRY_COMPARE(pointer.position(), QPoint(150, 120));
+    QCursor::setPos(450, 130); // from one window into the other
+    QTRY_COMPARE(pointer.position(), QPoint(450, 130));
+    QCursor::setPos(350, 300); // out of both
+    QTRY_COMPARE(pointer.position(), PointerPosition::outside());
+    QVERIFY(!QRect(0, 0, 1000, 1000).contains(pointer.position()));
+
+    // The enter into the second window may come before the leave of the first.
+    QCursor::setPos(150, 120);
+    QTRY_COMPARE(pointer.position(), QPoint(150, 120));
+    QEnterEvent enter(QPointF(10, 10), QPointF(10, 10), QPointF(410, 90));
+    QCoreApplication::sendEvent(second.windowHandle(), &enter);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(first.windowHandle(), &leave);
+    QCOMPARE(pointer.position(), QPoint(410, 90));
 }
 
 void TestUser32::screenToClient()

@@ -1,5 +1,6 @@
 #include "User32.h"
 
+#include "PointerPosition.h"
 #include "WindowHandle.h"
 
 #include <QApplication>
@@ -253,7 +254,7 @@ bool GetCursorPos(QPoint* lpPoint)
 {
     if (!lpPoint)
         return false;
-    *lpPoint = QCursor::pos();
+    *lpPoint = PointerPosition::instance().position();
     return true;
 }
 

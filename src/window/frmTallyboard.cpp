@@ -4,6 +4,7 @@
 #include "platform/Conversions.h"
 #include "platform/MousePointer.h"
 #include "platform/Pictures.h"
+#include "platform/PointerPosition.h"
 #include "platform/Twips.h"
 #include "platform/User32.h"
 #include "platform/WindowHandle.h"
@@ -77,7 +78,8 @@ frmTallyboard::frmTallyboard()
     setObjectName(QStringLiteral("frmTallyboard"));
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Main Menu"));
-    setMouseTracking(true); // the window's own surface ends the trees' highlights
+    setMouseTracking(true);      // the window's own surface ends the trees' highlights
+    PointerPosition::instance(); // where it follows the pointer's events, from now on
     createControls();
     takeOwnLook();
 }
