@@ -212,6 +212,10 @@ int HostSession::run()
 void HostSession::placeWindow()
 {
     if (!m_mode.headless) {
+        // The whole available area, as the application it stands for takes it: as its geometry, so
+        // that it holds without a window manager too, and maximized for one that frames it.
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            m_window->setGeometry(screen->availableGeometry());
         m_window->showMaximized();
         return;
     }
@@ -410,6 +414,7 @@ QJsonObject HostSession::report() const
             {QStringLiteral("calls"), calls},
             {QStringLiteral("hostEnabled"), m_window->isEnabled()},
             {QStringLiteral("window"), windowReport(findToolWindow())},
+            {QStringLiteral("hostWindow"), hostWindowReport(m_window.get())},
             {QStringLiteral("menu"), menuReport(m_course.get())},
             {QStringLiteral("script"), m_stepErrors},
             {QStringLiteral("residentKiB"), resident ? QJsonValue(*resident) : QJsonValue(QJsonValue::Null)},

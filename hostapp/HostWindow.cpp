@@ -30,6 +30,13 @@ HostWindow::HostWindow(QWidget* parent)
     m_calls->setObjectName(QStringLiteral("hostCalls"));
     dock->setWidget(m_calls);
     addDockWidget(Qt::BottomDockWidgetArea, dock);
+    // Hidden until asked for: the tool centres itself on the screen, and the panel would cover the
+    // MDI area's lower part, the tool's exit button with it, on a 1024 x 768 screen. The status bar
+    // shows the last call.
+    dock->hide();
+    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    view->setObjectName(QStringLiteral("menuView"));
+    view->addAction(dock->toggleViewAction());
     statusBar()->showMessage(QStringLiteral("Ready"));
 }
 

@@ -10,7 +10,8 @@ namespace tallyboard::host {
 struct HostCall;
 
 // The reference host's main window as tallyboard-host shows it: a Tools menu to launch the
-// Tallyboard, a status bar, and a panel listing every call the tool makes on the host.
+// Tallyboard, a status bar, and a panel listing every call the tool makes on the host (shown from
+// the View menu).
 class HostWindow : public HostMainWindow {
     Q_OBJECT
 

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QFont>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScreen>
@@ -154,11 +155,32 @@ int pointerCode()
     return cursor->shape() == Qt::WaitCursor ? 11 : 99;
 }
 
+const QWidget* outerWidget(const QWidget* window)
+{
+    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
+        return sub;
+    return window;
+}
+
 QRect outerGeometry(const QWidget* window)
 {
     if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
         return sub->geometry();
     return window->isWindow() ? window->frameGeometry() : window->geometry();
+}
+
+QJsonObject pixelRect(const QRect& rect)
+{
+    return {{QStringLiteral("x"), rect.x()},
+            {QStringLiteral("y"), rect.y()},
+            {QStringLiteral("width"), rect.width()},
+            {QStringLiteral("height"), rect.height()}};
+}
+
+QRect globalRect(const QWidget* widget, const QRect& inParent)
+{
+    const QWidget* parent = widget->parentWidget();
+    return widget->isWindow() || !parent ? inParent : QRect(parent->mapToGlobal(inParent.topLeft()), inParent.size());
 }
 
 double twipsX(double pixels)
@@ -220,6 +242,7 @@ QJsonValue windowReport(QWidget* window)
                        {QStringLiteral("top"), twipsY(outer.y())},
                        {QStringLiteral("width"), twipsX(outer.width())},
                        {QStringLiteral("height"), twipsY(outer.height())},
+                       {QStringLiteral("onScreen"), pixelRect(globalRect(outerWidget(window), outer))},
                        {QStringLiteral("pointer"), pointerCode()},
                        {QStringLiteral("labels"), labels},
                        {QStringLiteral("unitTree"), treeOrNull(unitTreeOf(window))},
@@ -227,6 +250,16 @@ QJsonValue windowReport(QWidget* window)
                        {QStringLiteral("exitButton"),
                         exit ? QJsonValue(placeOf(window, exit)) : QJsonValue(QJsonValue::Null)}};
     return report;
+}
+
+QJsonObject hostWindowReport(const QMainWindow* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect shown = screen ? screen->geometry() : QRect();
+    const QWidget* central = window->centralWidget();
+    const QRect centralRect = central ? QRect(central->mapToGlobal(QPoint(0, 0)), central->size()) : QRect();
+    return {{QStringLiteral("client"), pixelRect(window->geometry() & shown)},
+            {QStringLiteral("central"), pixelRect(centralRect & shown)}};
 }
 
 QJsonObject callReport(const HostCall& call)

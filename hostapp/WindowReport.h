@@ -8,6 +8,7 @@
 #include <QString>
 
 class QAbstractButton;
+class QMainWindow;
 class QColor;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -47,6 +48,9 @@ QJsonObject nodeReport(const QTreeWidgetItem* item);
 QJsonObject treeReport(QWidget* window, QTreeWidget* tree);
 // Null when there is no window.
 QJsonValue windowReport(QWidget* window);
+// The parts of the screen the host's main window shows, in pixels: its client area and its central
+// widget (the MDI area).
+QJsonObject hostWindowReport(const QMainWindow* window);
 QJsonObject callReport(const HostCall& call);
 // Every menu item in collection order, with the progress the tool wrote onto it.
 QJsonArray menuReport(const MenuCollection* menu);

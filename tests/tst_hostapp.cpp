@@ -582,24 +582,32 @@ private slots:
         QCOMPARE(listed.filter(QStringLiteral("ReportShutdown Tallyboard")).size(), 2);
     }
 
-    // The real X11 platform, under Xvfb (which make test installs).
-    void runsOnARealDisplay()
+    // Runs the host on the real X11 platform, under Xvfb (which make test installs), with a screen
+    // of the given size; false when it did not end with 0.
+    bool runOnXvfb(const QStringList& arguments, const QString& screen = QStringLiteral("1280x1024"))
     {
         const QString xvfbRun = QStandardPaths::findExecutable(QStringLiteral("xvfb-run"));
         if (xvfbRun.isEmpty())
-            QSKIP("Xvfb is not installed");
+            return false;
         QProcess run;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         run.setProcessEnvironment(environment);
         run.setWorkingDirectory(m_dir->path());
-        run.start(xvfbRun,
-                  {QStringLiteral("-a"), QStringLiteral("-s"), QStringLiteral("-screen 0 1280x1024x24"),
-                   QStringLiteral(HOST_EXECUTABLE), QStringLiteral("--screenshot"), QStringLiteral("x11.png"),
-                   QStringLiteral("--report"), QStringLiteral("report.json")});
-        QVERIFY(run.waitForFinished(90000));
-        QCOMPARE(run.exitCode(), 0);
+        run.start(xvfbRun, QStringList{QStringLiteral("-a"), QStringLiteral("-s"),
+                                       QStringLiteral("-screen 0 %1x24").arg(screen),
+                                       QStringLiteral(HOST_EXECUTABLE)} +
+                               arguments);
+        return run.waitForFinished(90000) && run.exitStatus() == QProcess::NormalExit && run.exitCode() == 0;
+    }
+
+    void runsOnARealDisplay()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+            QSKIP("Xvfb is not installed");
+        QVERIFY(runOnXvfb({QStringLiteral("--screenshot"), QStringLiteral("x11.png"),
+                           QStringLiteral("--report"), QStringLiteral("report.json")}));
         QCOMPARE(readJson(path(QStringLiteral("report.json"))).value(QLatin1String("init")).toBool(), true);
 
         const QImage picture(path(QStringLiteral("x11.png")));
@@ -609,6 +617,47 @@ private slots:
             for (int x = 0; x < picture.width(); x += 7)
                 colours.insert(picture.pixel(x, y));
         QVERIFY2(colours.size() > 50, "the window drew next to nothing");
+    }
+
+    // On a real screen the host window takes the available area, and the tool, which centres
+    // itself on the screen, lies wholly where the host shows it: an MDI child inside the MDI area,
+    // every other kind inside the host window's client area.
+    void theToolLiesWhereTheHostShowsIt_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<int>("initType");
+        for (const char* screen : {"1280x1024", "1024x768"})
+            for (int initType = 0; initType <= 4; ++initType)
+                QTest::addRow("%s, InitType %d", screen, initType) << QString::fromLatin1(screen) << initType;
+    }
+    void theToolLiesWhereTheHostShowsIt()
+    {
+        QFETCH(QString, screen);
+        QFETCH(int, initType);
+        if (QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
+            QSKIP("Xvfb is not installed");
+        QVERIFY(runOnXvfb({QStringLiteral("--init-type"), QString::number(initType),
+                           QStringLiteral("--report"), QStringLiteral("report.json")},
+                          screen));
+        const QJsonObject report = readJson(path(QStringLiteral("report.json")));
+        const auto rectOf = [](const QJsonValue& value) {
+            return QRect(value[QLatin1String("x")].toInt(), value[QLatin1String("y")].toInt(),
+                         value[QLatin1String("width")].toInt(), value[QLatin1String("height")].toInt());
+        };
+        const QRect tool = rectOf(report[QLatin1String("window")][QLatin1String("onScreen")]);
+        const QJsonValue host = report[QLatin1String("hostWindow")];
+        const QRect shown = rectOf(host[QLatin1String(initType == 0 ? "central" : "client")]);
+        QCOMPARE(tool.size(), QSize(640, 480));
+        QVERIFY2(shown.contains(tool),
+                 qPrintable(QStringLiteral("the tool at %1,%2 %3x%4 is not inside %5,%6 %7x%8")
+                                .arg(tool.x())
+                                .arg(tool.y())
+                                .arg(tool.width())
+                                .arg(tool.height())
+                                .arg(shown.x())
+                                .arg(shown.y())
+                                .arg(shown.width())
+                                .arg(shown.height())));
     }
 
     void helpListsEveryOption()
