@@ -234,43 +234,6 @@ QAbstractButton* requireExitButton()
     return button;
 }
 
-bool offscreen()
-{
-    return QGuiApplication::platformName() == QLatin1String("offscreen");
-}
-
-// The window the offscreen platform gives a pointer move at a point: the first exposed one there.
-QWindow* offscreenWindowAt(QPoint global)
-{
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->type() != Qt::Desktop && window->isExposed() && window->geometry().contains(global))
-            return window;
-    return nullptr;
-}
-
-// A point on a screen that no window of the application covers.
-QPoint pointOutsideEveryWindow()
-{
-    QList<QRect> windows;
-    QRect all;
-    for (QWindow* window : QGuiApplication::topLevelWindows())
-        if (window->isVisible()) {
-            windows << window->frameGeometry();
-            all |= window->frameGeometry();
-        }
-    const auto free = [&windows](QPoint point) {
-        return std::none_of(windows.begin(), windows.end(),
-                            [point](const QRect& r) { return r.contains(point); });
-    };
-    for (const QScreen* screen : QGuiApplication::screens()) {
-        const QRect area = screen->geometry();
-        for (const QPoint corner : {area.bottomRight(), area.bottomLeft(), area.topRight(), area.topLeft()})
-            if (free(corner))
-                return corner;
-    }
-    return all.isNull() ? QPoint(-100, -100) : all.topLeft() - QPoint(100, 100);
-}
-
 } // namespace
 
 QList<ScriptStep> parseScript(const QString& text)
@@ -317,6 +280,13 @@ void ScriptRunner::start()
     if (m_started)
         return;
     m_started = true;
+    // Where the pointer was before the run (the X pointer stays where the last one left it) must
+    // not carry into this one.
+    try {
+        leaveWindows();
+    } catch (const AutomationError& error) {
+        m_host.stepFailed(0, QStringLiteral("error %1: %2").arg(error.number()).arg(error.description()));
+    }
     scheduleNext();
 }
 
@@ -375,7 +345,7 @@ void ScriptRunner::execute(const ScriptStep& step)
     }
     case Kind::HoverWindow:
         movePointer(requireShown(requireWindow(), QStringLiteral("The tool's window")),
-                    QPoint(int(step.numbers.at(0)), int(step.numbers.at(1))));
+                    QPoint(int(step.numbers.at(0)), int(step.numbers.at(1))), Reach::AnythingThere);
         break;
     case Kind::HoverExit: {
         QAbstractButton* exit = requireExitButton();
@@ -460,32 +430,21 @@ void ScriptRunner::execute(const ScriptStep& step)
     }
 }
 
-void ScriptRunner::movePointer(QWidget* widget, QPoint at)
+void ScriptRunner::movePointer(QWidget* widget, QPoint at, Reach reach)
 {
-    // A point clipped away by a parent (or covered by a sibling) is where no user can point.
-    if (!widget->visibleRegion().contains(at))
+    // A point clipped away by a parent, covered by a sibling or by another window is where no user
+    // can point; a point of the window's own takes whatever lies there.
+    const QPoint global = widget->mapToGlobal(at);
+    const bool inside = reach == Reach::AnythingThere ? widget->rect().contains(at)
+                                                      : widget->visibleRegion().contains(at);
+    if (!inside || m_pointer.topmostAt(global) != widget->window()->windowHandle())
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("The point %1, %2 of %3 is not in view")
                                   .arg(at.x())
                                   .arg(at.y())
                                   .arg(widget->objectName().isEmpty() ? QStringLiteral("the tool's window")
                                                                       : widget->objectName()));
-    QWindow* window = widget->window()->windowHandle();
-    const QPoint global = widget->mapToGlobal(at);
-    // The pointer itself moves, so the tool's own look at QCursor::pos() agrees with the events.
-    const bool reachesItsWindow = offscreen() && offscreenWindowAt(global) == window;
-    if (reachesItsWindow) {
-        m_directWindow = nullptr;
-        QCursor::setPos(global);
-        QCoreApplication::processEvents();
-        return;
-    }
-    // Another window lies over the point (or the window system moves the pointer in its own
-    // time): the move goes straight to the widget's own window.
-    m_directWindow = window;
-    QTest::mouseMove(window, window->mapFromGlobal(global));
-    QCursor::setPos(global);
-    QCoreApplication::processEvents();
+    m_pointer.moveTo(global);
 }
 
 void ScriptRunner::clickAt(QWidget* widget, QPoint at)
@@ -503,15 +462,14 @@ void ScriptRunner::clickAt(QWidget* widget, QPoint at)
 
 void ScriptRunner::leaveWindows()
 {
-    QCursor::setPos(pointOutsideEveryWindow());
-    QCoreApplication::processEvents();
-    // A window that had its moves delivered directly never saw the pointer arrive through the
-    // platform, so it does not see it go either: tell it.
-    if (m_directWindow) {
-        QEvent leave(QEvent::Leave);
-        QCoreApplication::sendEvent(m_directWindow, &leave);
-        m_directWindow = nullptr;
+    QRect area;
+    if (QWidget* window = findToolWindow()) {
+        const QWidget* outer = qobject_cast<QMdiSubWindow*>(window->parentWidget());
+        outer = outer ? outer : window;
+        area = outer->isWindow() ? outer->frameGeometry()
+                                 : QRect(outer->mapToGlobal(QPoint(0, 0)), outer->size());
     }
+    m_pointer.leave(area);
 }
 
 } // namespace tallyboard::host

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ScriptPointer.h"
+
 #include <QKeyCombination>
 #include <QList>
 #include <QObject>
@@ -92,7 +94,10 @@ private:
     void runNext();
     void execute(const ScriptStep& step);
 
-    void movePointer(QWidget* widget, QPoint at);
+    // How a step reaches a point: only where the widget itself shows, or wherever in the widget,
+    // the move going to what lies there.
+    enum class Reach { WidgetShown, AnythingThere };
+    void movePointer(QWidget* widget, QPoint at, Reach reach = Reach::WidgetShown);
     void clickAt(QWidget* widget, QPoint at);
     void leaveWindows();
 
@@ -102,7 +107,7 @@ private:
     bool m_started = false;
     bool m_finished = false;
     // The window a move was delivered to directly, which must also be told when the pointer leaves.
-    QPointer<QWindow> m_directWindow;
+    ScriptPointer m_pointer;
 };
 
 } // namespace tallyboard::host

@@ -53,6 +53,13 @@ QJsonObject placeOf(QWidget* window, QWidget* control)
             {QStringLiteral("visible"), control->isVisibleTo(window)}};
 }
 
+QJsonObject exitButtonReport(QWidget* window, QAbstractButton* exit)
+{
+    QJsonObject report = placeOf(window, exit);
+    report.insert(QStringLiteral("pointedAt"), exit->underMouse());
+    return report;
+}
+
 QJsonObject labelReport(QWidget* window, QLabel* label)
 {
     QJsonObject report = placeOf(window, label);
@@ -248,7 +255,7 @@ QJsonValue windowReport(QWidget* window)
                        {QStringLiteral("unitTree"), treeOrNull(unitTreeOf(window))},
                        {QStringLiteral("lessonTree"), treeOrNull(lessonTreeOf(window))},
                        {QStringLiteral("exitButton"),
-                        exit ? QJsonValue(placeOf(window, exit)) : QJsonValue(QJsonValue::Null)}};
+                        exit ? QJsonValue(exitButtonReport(window, exit)) : QJsonValue(QJsonValue::Null)}};
     return report;
 }
 
