@@ -1,0 +1,211 @@
+// The tool under a real pointer: on an X server (Xvfb, started by ctest with xvfb-run), the X
+// pointer is moved with the XTest extension as a learner's hand moves it, and after every move the
+// trees' colours, the pointer and the exit button are what the tool's handlers must leave. These
+// walks are what the reference host's script steps are held to (tst_scriptwalks).
+#include "ToolFixture.h"
+
+#include <QAbstractButton>
+#include <QMdiSubWindow>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <X11/extensions/XTest.h>
+#include <X11/Xlib.h>
+
+#include <functional>
+
+using namespace tallyboard::testing;
+
+namespace {
+
+QTreeWidget* tree(const char* name)
+{
+    return control<QTreeWidget>(name);
+}
+
+QTreeWidgetItem* node(const char* treeName, const QString& key)
+{
+    for (QTreeWidgetItemIterator it(tree(treeName)); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return *it;
+    return nullptr;
+}
+
+// Every node's colours, by tree and key.
+QHash<QString, QString> colours()
+{
+    QHash<QString, QString> all;
+    for (const char* name : {"SSUnitTree", "SSLessonTree"})
+        for (QTreeWidgetItemIterator it(tree(name)); *it; ++it)
+            all.insert(QLatin1String(name) + u':' + (*it)->data(0, Qt::UserRole).toString(),
+                       (*it)->foreground(0).color().name() + u'/' +
+                           (*it)->data(0, Qt::BackgroundRole).value<QBrush>().color().name());
+    return all;
+}
+
+enum class Pointer { Default, Hand };
+
+// Where a move of the walk goes and what it leaves: the node with the hover colours ("tree:key",
+// or empty for none), the pointer, and whether the exit button is pointed at.
+struct Move {
+    QString what;
+    std::function<QPoint()> to; // a point of the screen
+    QString highlighted;
+    Pointer pointer;
+    bool exitPointedAt;
+};
+
+QPoint onRow(const char* treeName, const char* key)
+{
+    QTreeWidget* view = tree(treeName);
+    return view->viewport()->mapToGlobal(view->visualItemRect(node(treeName, QLatin1String(key))).center());
+}
+
+QPoint belowTheRows(const char* treeName)
+{
+    QWidget* viewport = tree(treeName)->viewport();
+    return viewport->mapToGlobal(QPoint(viewport->width() / 2, viewport->height() - 5));
+}
+
+QPoint onWindow(int x, int y)
+{
+    return toolWindow()->mapToGlobal(QPoint(x, y));
+}
+
+QPoint onExitButton()
+{
+    auto* exit = control<QAbstractButton>("roseExit");
+    return exit->mapToGlobal(exit->rect().center());
+}
+
+// Beyond every window: the screen is larger than the host window and the tool's.
+QPoint outsideEveryWindow()
+{
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    return screen.bottomRight() - QPoint(20, 20);
+}
+
+} // namespace
+
+class TestRealPointer : public ToolTest {
+    Q_OBJECT
+
+    Display* m_display = nullptr;
+
+    // Moves the X pointer and handles what the X server sent for it.
+    void movePointer(QPoint to)
+    {
+        XTestFakeMotionEvent(m_display, -1, to.x(), to.y(), CurrentTime);
+        XSync(m_display, False);
+        // A query on Qt's own connection comes back after the events the motion caused.
+        QTRY_COMPARE(QCursor::pos(), to);
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+    }
+
+    void click()
+    {
+        XTestFakeButtonEvent(m_display, 1, True, CurrentTime);
+        XTestFakeButtonEvent(m_display, 1, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+    QList<Move> walk() const
+    {
+        const auto none = QString();
+        return {
+            // (a) units, the space below them, the surface between the trees
+            {"unit 1.1", [] { return onRow("SSUnitTree", "1.1"); }, "SSUnitTree:1.1", Pointer::Hand, false},
+            {"unit 1.2", [] { return onRow("SSUnitTree", "1.2"); }, "SSUnitTree:1.2", Pointer::Hand, false},
+            {"below the units", [] { return belowTheRows("SSUnitTree"); }, none, Pointer::Default, false},
+            {"between the trees", [] { return onWindow(230, 200); }, none, Pointer::Default, false},
+            // (b) lessons, a tool, the space below them, out of every window and back to the pixel
+            {"lesson 1.3.1", [] { return onRow("SSLessonTree", "1.3.1"); }, "SSLessonTree:1.3.1",
+             Pointer::Hand, false},
+            {"lesson 1.3.2", [] { return onRow("SSLessonTree", "1.3.2"); }, "SSLessonTree:1.3.2",
+             Pointer::Hand, false},
+            {"tool 1.3.2.1", [] { return onRow("SSLessonTree", "1.3.2.1"); }, none, Pointer::Default, false},
+            {"below the lessons", [] { return belowTheRows("SSLessonTree"); }, none, Pointer::Default, false},
+            {"lesson 1.3.1 again", [] { return onRow("SSLessonTree", "1.3.1"); }, "SSLessonTree:1.3.1",
+             Pointer::Hand, false},
+            // The cursor check ends the highlight; the pointer keeps the shape it had.
+            {"out of every window", outsideEveryWindow, none, Pointer::Hand, false},
+            {"back to the same pixel", [] { return onRow("SSLessonTree", "1.3.1"); }, "SSLessonTree:1.3.1",
+             Pointer::Hand, false},
+            {"the surface", [] { return onWindow(230, 200); }, none, Pointer::Default, false},
+            // (c) the exit button, the surface, the button, out of the window, the button
+            {"exit button", onExitButton, none, Pointer::Hand, true},
+            {"beside the exit button", [] { return onWindow(200, 464); }, none, Pointer::Default, false},
+            {"exit button again", onExitButton, none, Pointer::Hand, true},
+            {"out of the window", outsideEveryWindow, none, Pointer::Default, false},
+            {"exit button once more", onExitButton, none, Pointer::Hand, true},
+        };
+    }
+
+    void walkAndClose()
+    {
+        const QHash<QString, QString> resting = colours();
+        const auto colourOf = [](const char* setting) {
+            const qint32 value = toolWindow()->property(setting).value<qint32>();
+            return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF).name();
+        };
+        const QString hover = colourOf("HiLiteForeRGB") + u'/' + colourOf("HiLiteBackRGB");
+        for (const Move& move : walk()) {
+            const QByteArray step = move.what.toUtf8();
+            movePointer(move.to());
+            QHash<QString, QString> expected = resting;
+            if (!move.highlighted.isEmpty())
+                expected.insert(move.highlighted, hover);
+            QTRY_VERIFY2(colours() == expected, step.constData());
+            const QCursor* shape = QGuiApplication::overrideCursor();
+            QVERIFY2((shape != nullptr) == (move.pointer == Pointer::Hand), step.constData());
+            if (shape)
+                QVERIFY2(shape->shape() == Qt::BitmapCursor, step.constData());
+            QVERIFY2(control<QAbstractButton>("roseExit")->underMouse() == move.exitPointedAt,
+                     step.constData());
+        }
+        click(); // on the exit button, where the walk ended
+        QTRY_VERIFY(reports(*manager).contains(QStringLiteral("RequestClose")));
+    }
+
+private slots:
+    void walksOfTheRealPointer_data()
+    {
+        QTest::addColumn<int>("initType");
+        for (int initType = 0; initType <= 4; ++initType)
+            QTest::addRow("InitType %d", initType) << initType;
+    }
+    void walksOfTheRealPointer()
+    {
+        QFETCH(int, initType);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server: ctest runs this test under xvfb-run");
+        m_display = XOpenDisplay(nullptr);
+        QVERIFY(m_display);
+        const auto closeDisplay = qScopeGuard([this] { XCloseDisplay(m_display); });
+        int event, error, major, minor;
+        QVERIFY2(XTestQueryExtension(m_display, &event, &error, &major, &minor), "no XTest extension");
+
+        // The host window leaves room on the screen around it, for the walks to go out of it.
+        host->setGeometry(QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->availableSize() * 8 / 10));
+        const QString learner = installation->learnerFolder() + QStringLiteral("/progress.dat");
+        QVERIFY(QFile::copy(QStringLiteral(SAMPLE_LEARNER_FILE), learner));
+        movePointer(outsideEveryWindow());
+        QVERIFY(init(initType));
+        if (initType == 3) {
+            // The walk runs inside the modal session, which its end closes.
+            QTimer::singleShot(0, this, [this] {
+                walkAndClose();
+                tool->Hide();
+            });
+            start(learner);
+            return;
+        }
+        start(learner);
+        QVERIFY(QTest::qWaitForWindowExposed(toolWindow()->window()));
+        walkAndClose();
+    }
+};
+
+QTEST_MAIN(TestRealPointer)
+#include "tst_realpointer.moc"
