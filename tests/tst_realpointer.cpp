@@ -151,18 +151,18 @@ class TestRealPointer : public ToolTest {
         };
         const QString hover = colourOf("HiLiteForeRGB") + u'/' + colourOf("HiLiteBackRGB");
         for (const Move& move : walk()) {
-            const QByteArray step = move.what.toUtf8();
             movePointer(move.to());
             QHash<QString, QString> expected = resting;
             if (!move.highlighted.isEmpty())
                 expected.insert(move.highlighted, hover);
-            QTRY_VERIFY2(colours() == expected, step.constData());
-            const QCursor* shape = QGuiApplication::overrideCursor();
-            QVERIFY2((shape != nullptr) == (move.pointer == Pointer::Hand), step.constData());
-            if (shape)
-                QVERIFY2(shape->shape() == Qt::BitmapCursor, step.constData());
-            QVERIFY2(control<QAbstractButton>("roseExit")->underMouse() == move.exitPointedAt,
-                     step.constData());
+            // The X server's events come in their own time: the state they lead to is awaited.
+            const auto reached = [&] {
+                const QCursor* shape = QGuiApplication::overrideCursor();
+                const bool hand = shape && shape->shape() == Qt::BitmapCursor;
+                return colours() == expected && (move.pointer == Pointer::Hand ? hand : !shape) &&
+                       control<QAbstractButton>("roseExit")->underMouse() == move.exitPointedAt;
+            };
+            QTRY_VERIFY2(reached(), move.what.toUtf8().constData());
         }
         click(); // on the exit button, where the walk ended
         QTRY_VERIFY(reports(*manager).contains(QStringLiteral("RequestClose")));
