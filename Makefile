@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins \
-            fonts-liberation2 fonts-dejavu-core xvfb xauth libxtst-dev
+            fonts-liberation2 fonts-dejavu-core xvfb xauth libxtst-dev weston qt6-wayland
 
 .PHONY: all deps build test test-sanitize soak demo bench fuzz package format clean
 

@@ -1,7 +1,7 @@
 // The reference host's pointer steps act as a real pointer does: one script walks the pointer over
 // the sample's trees, the window's surface and the exit button, and after every step the pointer,
 // the highlighted nodes and the exit button are what a learner's hand would leave, for every
-// InitType, offscreen and on a real X server.
+// InitType, offscreen, on a real X server (Xvfb) and on Wayland (Weston's headless back end).
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
@@ -94,6 +94,34 @@ class TestScriptWalks : public QObject {
     Q_OBJECT
 
     std::unique_ptr<QTemporaryDir> m_dir;
+    // Weston's headless back end, for the Wayland walks: its runtime folder and its process.
+    QTemporaryDir m_waylandRuntime;
+    QProcess m_weston;
+    bool m_westonUp = false;
+
+    void startWeston()
+    {
+        const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
+        if (weston.isEmpty() || !m_waylandRuntime.isValid())
+            return;
+        QFile::setPermissions(m_waylandRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_waylandRuntime.path());
+        environment.remove(QStringLiteral("DISPLAY"));
+        environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        m_weston.setProcessEnvironment(environment);
+        m_weston.setProcessChannelMode(QProcess::MergedChannels);
+        m_weston.start(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=tallyboard"),
+                                QStringLiteral("--width=1280"), QStringLiteral("--height=1024"),
+                                QStringLiteral("--idle-time=0")});
+        if (!m_weston.waitForStarted())
+            return;
+        // Up once its socket is there.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_waylandRuntime.filePath(QStringLiteral("tallyboard"))) ||
+                                     m_weston.state() != QProcess::Running,
+                                 10000);
+        m_westonUp = m_weston.state() == QProcess::Running;
+    }
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
 
@@ -121,6 +149,11 @@ class TestScriptWalks : public QObject {
         QStringList command{QStringLiteral(HOST_EXECUTABLE), QStringLiteral("--init-type"),
                             QString::number(initType), QStringLiteral("--script"),
                             QStringLiteral("walk.txt")};
+        if (platform == QLatin1String("wayland")) {
+            environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_waylandRuntime.path());
+            environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("tallyboard"));
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+        }
         if (platform == QLatin1String("xcb"))
             command = QStringList{QStringLiteral("xvfb-run"), QStringLiteral("-a"), QStringLiteral("-s"),
                                   QStringLiteral("-screen 0 1280x1024x24")} +
@@ -135,13 +168,20 @@ class TestScriptWalks : public QObject {
     }
 
 private slots:
+    void initTestCase() { startWeston(); }
+    void cleanupTestCase()
+    {
+        m_weston.terminate();
+        if (!m_weston.waitForFinished(5000))
+            m_weston.kill();
+    }
     void init() { m_dir = std::make_unique<QTemporaryDir>(); }
 
     void walksActAsARealPointer_data()
     {
         QTest::addColumn<QString>("platform");
         QTest::addColumn<int>("initType");
-        for (const char* platform : {"offscreen", "xcb"})
+        for (const char* platform : {"offscreen", "xcb", "wayland"})
             for (int initType = 0; initType <= 4; ++initType)
                 QTest::addRow("%s, InitType %d", platform, initType)
                     << QString::fromLatin1(platform) << initType;
@@ -153,6 +193,8 @@ private slots:
         if (platform == QLatin1String("xcb") &&
             QStandardPaths::findExecutable(QStringLiteral("xvfb-run")).isEmpty())
             QSKIP("Xvfb is not installed");
+        if (platform == QLatin1String("wayland") && !m_westonUp)
+            QSKIP("Weston could not be started (make test installs weston and qt6-wayland)");
         QString errors;
         QVERIFY2(runHost(platform, initType, errors), qPrintable(errors));
 
