@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <utility>
+
 namespace tallyboard::testing {
 
 using namespace tallyboard::host;
@@ -111,6 +113,50 @@ inline QWidget* toolWindow()
     return nullptr;
 }
 
+inline bool onWayland()
+{
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+// Whether the pointer was last taken out of every window (on Wayland, where the tests move it).
+inline bool& pointerOutOfTheWindows()
+{
+    static bool out = true;
+    return out;
+}
+
+// Moves the pointer onto a point of a widget, as a learner's hand does. QTest moves a widget's
+// pointer with QCursor::setPos, which Wayland allows no client: there the move goes to the window,
+// after the enter the compositor would send when the pointer comes back from outside.
+inline void movePointer(QWidget* widget, QPoint at)
+{
+    if (!onWayland()) {
+        QTest::mouseMove(widget, at);
+        return;
+    }
+    QWidget* window = widget->window();
+    const QPoint local = widget->mapTo(window, at);
+    if (std::exchange(pointerOutOfTheWindows(), false)) {
+        QEnterEvent enter(local, local, window->mapToGlobal(local));
+        QCoreApplication::sendEvent(window->windowHandle(), &enter);
+    }
+    QTest::mouseMove(window->windowHandle(), local);
+}
+
+// Takes the pointer straight out of every window of the application, to a point of the screen.
+inline void movePointerOutTo(QPoint global)
+{
+    if (!onWayland()) {
+        QCursor::setPos(global);
+        return;
+    }
+    pointerOutOfTheWindows() = true;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(window, &leave);
+    }
+}
+
 template <typename T> inline T* control(const char* name)
 {
     QWidget* window = toolWindow();
@@ -163,7 +209,8 @@ private slots:
     {
         installation = std::make_unique<Installation>();
         host = std::make_unique<HostMainWindow>();
-        host->resize(900, 700);
+        // The tool centres itself on the screen, also inside the host window: room for it on any.
+        host->resize(QGuiApplication::primaryScreen()->availableSize().expandedTo(QSize(900, 700)));
         host->show();
         QVERIFY(QTest::qWaitForWindowExposed(host.get()));
         manager = std::make_unique<ToolManager>(host.get());
@@ -189,8 +236,8 @@ private slots:
         manager.reset();
         host.reset();
         installation.reset();
-        QCursor::setPos(-100, -100); // the next test starts with the pointer outside every window
-        QVERIFY(!toolWindow());      // no window outlives its component
+        movePointerOutTo(QPoint(-100, -100)); // the next test starts with the pointer outside every window
+        QVERIFY(!toolWindow());               // no window outlives its component
     }
 };
 

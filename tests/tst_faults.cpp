@@ -304,7 +304,7 @@ private slots:
         start();
         QTreeWidget* units = tree("SSUnitTree");
         const QPoint first = units->visualItemRect(units->topLevelItem(0)).center();
-        QTest::mouseMove(units->viewport(), first);
+        movePointer(units->viewport(), first);
         QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, first);
         QCOMPARE(reports(*manager), QStringList());
         QCOMPARE(tree("SSLessonTree")->topLevelItemCount(), 1);
@@ -435,7 +435,7 @@ private slots:
         units->scrollToBottom();
         const QPoint at = units->visualItemRect(last).center();
         QVERIFY(units->viewport()->rect().contains(at));
-        QTest::mouseMove(units->viewport(), at);
+        movePointer(units->viewport(), at);
         QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
         QCOMPARE(tree("SSLessonTree")->topLevelItemCount(), 255);
         QCOMPARE(tree("SSLessonTree")->topLevelItem(254)->data(0, Qt::UserRole).toString(),
@@ -640,7 +640,7 @@ private slots:
         for (int i = 0; i < tree("SSUnitTree")->topLevelItemCount(); ++i) {
             QTreeWidget* units = tree("SSUnitTree");
             const QPoint at = units->visualItemRect(units->topLevelItem(i)).center();
-            QTest::mouseMove(units->viewport(), at);
+            movePointer(units->viewport(), at);
             QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
         }
     }
@@ -657,7 +657,7 @@ private slots:
         // Every item goes, then the first half comes back: clicks list what is there now.
         std::vector<std::unique_ptr<QObject>> kept = std::move(loose->items);
         loose->items.clear();
-        QTest::mouseMove(units->viewport(), second);
+        movePointer(units->viewport(), second);
         QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, second);
         QCOMPARE(tree("SSLessonTree")->topLevelItemCount(), 0);
         for (std::size_t i = 0; i < kept.size() / 2; ++i)
@@ -677,7 +677,7 @@ private slots:
         QTreeWidget* lessons = tree("SSLessonTree");
         const auto click = [units](int row) {
             const QPoint at = units->visualItemRect(units->topLevelItem(row)).center();
-            QTest::mouseMove(units->viewport(), at);
+            movePointer(units->viewport(), at);
             QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
         };
         click(0);
@@ -687,7 +687,7 @@ private slots:
 
         click(1);
         const QPoint lesson = lessons->visualItemRect(lessons->topLevelItem(0)).center();
-        QTest::mouseMove(lessons->viewport(), lesson);
+        movePointer(lessons->viewport(), lesson);
         QTest::mouseClick(lessons->viewport(), Qt::LeftButton, {}, lesson);
         QMetaObject::invokeMethod(toolWindow()->findChild<QTimer*>(QStringLiteral("tmrCursorCheck")),
                                   "timeout");

@@ -140,7 +140,7 @@ class TestProgressWindow : public ToolTest {
     {
         QWidget* viewport = tree(treeName)->viewport();
         const QPoint at = rowCentre(treeName, key);
-        QTest::mouseMove(viewport, at);
+        movePointer(viewport, at);
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
     }
     void deliver(const char* handler, QTreeWidgetItem* item)
@@ -408,7 +408,7 @@ private slots:
         QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
 
         // A button down, but on another node than the one the click names.
-        QTest::mouseMove(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.1")));
+        movePointer(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.1")));
         QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSUnitTree_MouseDown", Q_ARG(qint16, 1),
                                           Q_ARG(qint16, 0), Q_ARG(float, 0), Q_ARG(float, 0)));
         deliver("SSUnitTree_NodeClick", two);
@@ -424,7 +424,7 @@ private slots:
             nestedTried = true;
             deliver("SSUnitTree_NodeClick", two);
         });
-        QTest::mouseMove(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.3")));
+        movePointer(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.3")));
         deliver("SSUnitTree_NodeClick", node("SSUnitTree", "1.3"));
         QVERIFY(nestedTried);
         QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
@@ -445,7 +445,7 @@ private slots:
         QTreeWidgetItem* museum = node("SSLessonTree", "1.3.2");
         const qint32 museumFore = foreOf(museum);
 
-        QTest::mouseMove(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.2")));
+        movePointer(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.2")));
         QTRY_COMPARE(foreOf(museum), setting("HiLiteForeRGB"));
         QCOMPARE(backOf(museum), setting("HiLiteBackRGB"));
         QVERIFY(QGuiApplication::overrideCursor());
@@ -454,22 +454,22 @@ private slots:
         // Onto one of its tools: the lesson gets its colours back, the tool is never highlighted.
         QTreeWidgetItem* map = node("SSLessonTree", "1.3.2.1");
         const qint32 mapFore = foreOf(map);
-        QTest::mouseMove(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.2.1")));
+        movePointer(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.2.1")));
         QTRY_COMPARE(foreOf(museum), museumFore);
         QCOMPARE(foreOf(map), mapFore);
         QVERIFY(!QGuiApplication::overrideCursor());
 
         // The chosen unit, highlighted then left, shows the selection colours again.
         QTreeWidgetItem* chosen = node("SSUnitTree", "1.3");
-        QTest::mouseMove(units, rowCentre("SSUnitTree", QStringLiteral("1.3")));
+        movePointer(units, rowCentre("SSUnitTree", QStringLiteral("1.3")));
         QTRY_COMPARE(foreOf(chosen), setting("HiLiteForeRGB"));
-        QTest::mouseMove(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
+        movePointer(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
         QTRY_COMPARE(foreOf(chosen), setting("SelectedForeRGB"));
         QCOMPARE(backOf(chosen), setting("SelectedBackRGB"));
         QTRY_COMPARE(foreOf(node("SSLessonTree", "1.3.1")), setting("HiLiteForeRGB"));
 
         // The window's own surface ends every highlight.
-        QTest::mouseMove(toolWindow(), QPoint(630, 5));
+        movePointer(toolWindow(), QPoint(630, 5));
         QTRY_COMPARE(foreOf(node("SSLessonTree", "1.3.1")), setting("LessonForeRGB"));
         QVERIFY(!QGuiApplication::overrideCursor());
     }
@@ -478,18 +478,16 @@ private slots:
     {
         startWith(usualRecords(), headerFor(usualRecords()));
         QTreeWidgetItem* town = node("SSLessonTree", "1.3.1");
-        QTest::mouseMove(tree("SSLessonTree")->viewport(),
-                         rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
+        movePointer(tree("SSLessonTree")->viewport(), rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
         QTRY_COMPARE(foreOf(town), setting("HiLiteForeRGB"));
-        QCursor::setPos(toolWindow()->mapToGlobal(QPoint(-200, -200))); // straight out
+        movePointerOutTo(toolWindow()->mapToGlobal(QPoint(-200, -200))); // straight out
         QTRY_COMPARE(foreOf(town), setting("LessonForeRGB"));
         QVERIFY(QGuiApplication::overrideCursor()); // the pointer keeps its last shape
 
         // While hidden the check changes nothing.
-        QTest::mouseMove(tree("SSLessonTree")->viewport(),
-                         rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
+        movePointer(tree("SSLessonTree")->viewport(), rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
         tool->Hide();
-        QCursor::setPos(-200, -200);
+        movePointerOutTo(QPoint(-200, -200));
         QVERIFY(QMetaObject::invokeMethod(toolWindow(), "tmrCursorCheck_Timer"));
         QTRY_COMPARE(foreOf(town), setting("HiLiteForeRGB"));
     }
@@ -521,9 +519,9 @@ private slots:
         QTreeWidgetItem* item = node(name, key);
         const qint32 restingFore = foreOf(item);
         const QPoint row = rowCentre(name, key);
-        QTest::mouseMove(viewport, row);
+        movePointer(viewport, row);
         QTRY_COMPARE(foreOf(item), setting("HiLiteForeRGB"));
-        QCursor::setPos(toolWindow()->mapToGlobal(QPoint(-200, -200)));
+        movePointerOutTo(toolWindow()->mapToGlobal(QPoint(-200, -200)));
         QTRY_COMPARE(foreOf(item), restingFore);
         QVERIFY(QGuiApplication::overrideCursor()); // the pointer keeps its last shape outside
         // The pointer is back, but the check cannot know it: it must not end what the enter does.
@@ -563,7 +561,7 @@ private slots:
         }
         QVERIFY2(under, "no lesson row lies under the message label");
         const QPoint at = tree("SSLessonTree")->visualItemRect(under).center();
-        QTest::mouseMove(lessons, at);
+        movePointer(lessons, at);
         QCursor::setPos(lessons->mapToGlobal(at));
         QTRY_COMPARE(foreOf(under), setting("HiLiteForeRGB"));
         QVERIFY(QMetaObject::invokeMethod(toolWindow(), "tmrCursorCheck_Timer"));
@@ -574,7 +572,7 @@ private slots:
     {
         startWith(usualRecords(), headerFor(usualRecords()));
         QTreeWidgetItem* one = node("SSUnitTree", "1.1");
-        QTest::mouseMove(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.1")));
+        movePointer(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.1")));
         QTRY_COMPARE(foreOf(one), setting("HiLiteForeRGB"));
         host->setEnabled(false);
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);

@@ -78,7 +78,7 @@ private slots:
         for (int u = 0; u < unitTree->topLevelItemCount(); ++u) {
             QTreeWidgetItem* unit = unitTree->topLevelItem(u);
             const QPoint at = unitTree->visualItemRect(unit).center();
-            QTest::mouseMove(unitTree->viewport(), at);
+            movePointer(unitTree->viewport(), at);
             QTest::mouseClick(unitTree->viewport(), Qt::LeftButton, {}, at);
             QVERIFY(lessons->topLevelItemCount() > 0);
             for (int l = 0; l < lessons->topLevelItemCount(); ++l) {

@@ -104,16 +104,17 @@ class TestScriptWalks : public QObject {
         const QString weston = QStandardPaths::findExecutable(QStringLiteral("weston"));
         if (weston.isEmpty() || !m_waylandRuntime.isValid())
             return;
-        QFile::setPermissions(m_waylandRuntime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(m_waylandRuntime.path(),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_waylandRuntime.path());
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         m_weston.setProcessEnvironment(environment);
         m_weston.setProcessChannelMode(QProcess::MergedChannels);
-        m_weston.start(weston, {QStringLiteral("--backend=headless-backend.so"), QStringLiteral("--socket=tallyboard"),
-                                QStringLiteral("--width=1280"), QStringLiteral("--height=1024"),
-                                QStringLiteral("--idle-time=0")});
+        m_weston.start(weston, {QStringLiteral("--backend=headless-backend.so"),
+                                QStringLiteral("--socket=tallyboard"), QStringLiteral("--width=1280"),
+                                QStringLiteral("--height=1024"), QStringLiteral("--idle-time=0")});
         if (!m_weston.waitForStarted())
             return;
         // Up once its socket is there.

@@ -289,7 +289,7 @@ private slots:
             const QPoint at = units->visualItemRect(units->topLevelItem(0)).center();
             QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
             QVERIFY(control<QTreeWidget>("SSLessonTree")->topLevelItem(0)->childCount() > 0);
-            QCursor::setPos(toolWindow()->mapToGlobal(QPoint(-100, -100))); // nothing pointed at
+            movePointerOutTo(toolWindow()->mapToGlobal(QPoint(-100, -100))); // nothing pointed at
             QTRY_VERIFY(!QGuiApplication::overrideCursor());
         };
         showFirstUnit();
@@ -438,24 +438,24 @@ private slots:
         start();
         auto* exit = control<QAbstractButton>("roseExit");
         QWidget* window = toolWindow();
-        QTest::mouseMove(window, QPoint(5, 5));
-        QTest::mouseMove(exit, exit->rect().center());
+        movePointer(window, QPoint(5, 5));
+        movePointer(exit, exit->rect().center());
         QTRY_VERIFY(QGuiApplication::overrideCursor());
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
         QTest::mouseClick(exit, Qt::LeftButton, {}, exit->rect().center());
         QCOMPARE(reports(*manager), QStringList{"RequestClose"});
         QVERIFY(QGuiApplication::overrideCursor()); // a press leaves the pointer as it is
-        QTest::mouseMove(window, QPoint(5, 5));
+        movePointer(window, QPoint(5, 5));
         QTRY_VERIFY(!QGuiApplication::overrideCursor());
 
         // A disabled window shows no hand, but leaving the button still gives the default pointer.
         host->setEnabled(false);
-        QTest::mouseMove(exit, exit->rect().center());
-        QTest::mouseMove(window, QPoint(5, 5));
-        QTest::mouseMove(exit, exit->rect().center());
+        movePointer(exit, exit->rect().center());
+        movePointer(window, QPoint(5, 5));
+        movePointer(exit, exit->rect().center());
         QVERIFY(!QGuiApplication::overrideCursor());
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-        QTest::mouseMove(window, QPoint(5, 5));
+        movePointer(window, QPoint(5, 5));
         QTRY_VERIFY(!QGuiApplication::overrideCursor());
         host->setEnabled(true);
     }
