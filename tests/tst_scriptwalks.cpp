@@ -154,6 +154,12 @@ class TestScriptWalks : public QObject {
             environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_waylandRuntime.path());
             environment.insert(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("tallyboard"));
             environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland"));
+            // Under the sanitizers: Wayland's client libraries keep allocations at exit that
+            // LeakSanitizer cannot name; leaks are looked for on the other platforms.
+            if (environment.contains(QStringLiteral("ASAN_OPTIONS")))
+                environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                                   environment.value(QStringLiteral("ASAN_OPTIONS")) +
+                                       QStringLiteral(":detect_leaks=0"));
         }
         if (platform == QLatin1String("xcb"))
             command = QStringList{QStringLiteral("xvfb-run"), QStringLiteral("-a"), QStringLiteral("-s"),
