@@ -1,6 +1,7 @@
 #include "CourseFile.h"
 
 #include "platform/Conversions.h"
+#include "platform/RegularFile.h"
 
 #include <tallyboard/AutomationError.h>
 
@@ -294,11 +295,7 @@ Course readCourseFile(const QString& path)
     if (info.isDir())
         throw AutomationError(AutomationError::FileNotFound,
                               QStringLiteral("%1: a folder, not a course file").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AutomationError(AutomationError::FileNotFound,
-                              QStringLiteral("%1: cannot be read (%2)").arg(path, file.errorString()));
-    return readCourse(file.readAll(), path);
+    return readCourse(readRegularFile(path, MaxCourseFileBytes), path);
 }
 
 } // namespace tallyboard::host

@@ -20,6 +20,11 @@ struct Course {
 // and ToolId) and the member. Numbers: 52 for an empty path, 53 for a file that cannot be read,
 // 13 for a value of the wrong type, 5 for anything else the course gets wrong.
 Course readCourseFile(const QString& path);
+
+// A course at the keys' limit (255 units of 255 lessons, about 65,000 items of a line each) takes
+// about 7 MB: a course file may be 16 MiB, no more (6 for a larger one, 53 for one that is no
+// regular file).
+constexpr qint64 MaxCourseFileBytes = 16 * 1024 * 1024;
 // The same for the file's bytes; nameForMessages stands for the file in descriptions.
 Course readCourse(const QByteArray& json, const QString& nameForMessages);
 

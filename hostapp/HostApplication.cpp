@@ -9,12 +9,16 @@
 #include "ToolManager.h"
 #include "WindowReport.h"
 
+#include "platform/RegularFile.h"
+
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/CreateObject.h>
 #include <tallyboard/IResTalk.h>
 #include <tallyboard/Version.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDirIterator>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
@@ -126,9 +130,9 @@ HostOptions hostOptionsFrom(const QCommandLineParser& parser, const HostOptions&
     bool ok = false;
     const QString initType = parser.value(QStringLiteral("init-type"));
     options.initType = initType.toInt(&ok);
-    if (!ok)
+    if (!ok || options.initType < 0 || options.initType > 4)
         throw AutomationError(AutomationError::InvalidArgument,
-                              QStringLiteral("--init-type needs a whole number, not \"%1\"").arg(initType));
+                              QStringLiteral("--init-type takes 0 to 4, not \"%1\"").arg(initType));
     options.noParent = parser.isSet(QStringLiteral("no-parent"));
     options.useMainResources = parser.isSet(QStringLiteral("use-main-resources"));
     options.screenshotFile = parser.value(QStringLiteral("screenshot"));
@@ -309,9 +313,12 @@ void HostSession::finish()
             status = 2;
         }
     }
-    const QString screenshot = !m_options.screenshotFile.isEmpty() ? m_options.screenshotFile
-                               : m_mode.headless                   ? QStringLiteral("tallyboard.png")
-                                                                   : QString();
+    // Without a display and asked for nothing else, the run shows itself as the picture.
+    const bool askedForOutput =
+        !m_options.reportFile.isEmpty() || !m_options.scriptFile.isEmpty() || !m_options.screenshotFile.isEmpty();
+    const QString screenshot = !m_options.screenshotFile.isEmpty()  ? m_options.screenshotFile
+                               : m_mode.headless && !askedForOutput ? QStringLiteral("tallyboard.png")
+                                                                    : QString();
     if (!screenshot.isEmpty()) {
         try {
             writeScreenshot(screenshot);
@@ -373,16 +380,17 @@ QObject* HostSession::menuData() const
 
 void HostSession::writeReport(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw AutomationError(
-            AutomationError::BadFileName,
-            QStringLiteral("%1: the report cannot be written (%2)").arg(path, file.errorString()));
-    const QByteArray json = QJsonDocument(report()).toJson(QJsonDocument::Indented);
-    if (file.write(json) != json.size())
-        throw AutomationError(
-            AutomationError::BadFileName,
-            QStringLiteral("%1: the report cannot be written (%2)").arg(path, file.errorString()));
+    writeOutputFile(path, QJsonDocument(report()).toJson(QJsonDocument::Indented), filesRead());
+}
+
+QStringList HostSession::filesRead() const
+{
+    QStringList reads{m_options.progressFile, m_options.courseFile, m_options.scriptFile};
+    QDirIterator skin(CInfoRequestor::toolsFolder(), QDir::Files | QDir::System | QDir::Hidden,
+                      QDirIterator::Subdirectories);
+    while (skin.hasNext())
+        reads << skin.next();
+    return reads;
 }
 
 void HostSession::writeScreenshot(const QString& path)
@@ -390,9 +398,13 @@ void HostSession::writeScreenshot(const QString& path)
     QWidget* window = findToolWindow();
     if (!window)
         throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The tool has no window"));
-    if (!window->grab().save(path, "PNG"))
+    // Drawn in memory: Qt's PNG writer never meets the file itself.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !window->grab().save(&buffer, "PNG"))
         throw AutomationError(AutomationError::BadFileName,
-                              QStringLiteral("%1: the picture cannot be written").arg(path));
+                              QStringLiteral("%1: the picture cannot be made").arg(path));
+    writeOutputFile(path, png, filesRead());
 }
 
 void HostSession::stepFailed(int line, const QString& message)

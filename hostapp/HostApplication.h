@@ -72,6 +72,8 @@ public:
     QObject* menuData() const override;
     void writeReport(const QString& path) override;
     void writeScreenshot(const QString& path) override;
+    // Every file the run reads, which no output may overwrite.
+    QStringList filesRead() const;
     void stepFailed(int line, const QString& message) override;
 
     QJsonObject report() const;

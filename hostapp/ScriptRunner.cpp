@@ -2,6 +2,8 @@
 
 #include "WindowReport.h"
 
+#include "platform/RegularFile.h"
+
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/IResTalk.h>
 
@@ -254,13 +256,9 @@ QList<ScriptStep> parseScript(const QString& text)
 
 QList<ScriptStep> readScriptFile(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw AutomationError(
-            AutomationError::FileNotFound,
-            QStringLiteral("%1: the script cannot be read (%2)").arg(path, file.errorString()));
+    const QByteArray content = readRegularFile(path, MaxScriptFileBytes);
     try {
-        return parseScript(QString::fromUtf8(file.readAll()));
+        return parseScript(QString::fromUtf8(content));
     } catch (const AutomationError& error) {
         throw AutomationError(error.number(), path + QStringLiteral(", ") + error.description());
     }

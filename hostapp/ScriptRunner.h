@@ -57,6 +57,8 @@ struct ScriptStep {
 QList<ScriptStep> parseScript(const QString& text);
 // The same for a file; AutomationError 53 when it cannot be read.
 QList<ScriptStep> readScriptFile(const QString& path);
+// The soak run's 10,000 steps take about 250 KB: a script may be 4 MiB, no more.
+constexpr qint64 MaxScriptFileBytes = 4 * 1024 * 1024;
 
 // What a script acts on besides the tool's window, which it finds by name.
 class ScriptHost {

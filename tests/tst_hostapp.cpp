@@ -278,6 +278,15 @@ private slots:
         }
 
         QVERIFY2(run.out.contains(QStringLiteral("Learner: Learner7")), qPrintable(run.out));
+        QVERIFY(!QFile::exists(path(QStringLiteral("tallyboard.png")))); // a report was all it was asked for
+    }
+
+    // Without a display and asked for nothing, the run shows itself as the picture and the summary.
+    void aRunAskedForNothingWritesThePicture()
+    {
+        const Run run = runHost({});
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(QStringLiteral("Learner: Learner7")), qPrintable(run.out));
         const QImage picture(path(QStringLiteral("tallyboard.png")));
         QVERIFY(!picture.isNull());
         QCOMPARE(picture.size(), QSize(640, 480));

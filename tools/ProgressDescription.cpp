@@ -1,6 +1,7 @@
 #include "ProgressDescription.h"
 
 #include "model/ProgressFile.h"
+#include "platform/RegularFile.h"
 #include "platform/Windows1252.h"
 
 #include <tallyboard/AutomationError.h>
@@ -204,7 +205,7 @@ QJsonDocument describe(const QString& file)
     });
 }
 
-void makeFromDescription(const QJsonDocument& description, const QString& file)
+void makeFromDescription(const QJsonDocument& description, const QString& file, const QStringList& reads)
 {
     const QString whole = QStringLiteral("The description");
     if (!description.isObject())
@@ -234,19 +235,14 @@ void makeFromDescription(const QJsonDocument& description, const QString& file)
         header.ItemRecord[i] = static_cast<qint16>(records.size() + 2);
         records.append(record);
     }
-    writeProgressFile(file, header, records);
+    writeProgressFile(file, header, records, reads);
 }
 
 QJsonDocument readDescriptionFile(const QString& path)
 {
-    if (QFileInfo(path).isDir())
-        throw AutomationError(AutomationError::FileNotFound, QStringLiteral("%1 is a folder").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AutomationError(AutomationError::FileNotFound,
-                              QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
+    const QByteArray content = readRegularFile(path, MaxDescriptionBytes);
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+    const QJsonDocument document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError)
         throw AutomationError(
             AutomationError::InvalidArgument,

@@ -18,9 +18,12 @@ QJsonDocument describe(const QString& file);
 
 // Writes the file the description describes: the position as record 2 when there is one, then the
 // items in order, all of them listed in the header.
-void makeFromDescription(const QJsonDocument& description, const QString& file);
+void makeFromDescription(const QJsonDocument& description, const QString& file, const QStringList& reads = {});
 
 // The JSON document of a description file.
 QJsonDocument readDescriptionFile(const QString& path);
+
+// A description lists at most 27 items of a few lines each: a file much larger is no description.
+constexpr qint64 MaxDescriptionBytes = 64 * 1024;
 
 } // namespace tallyboard

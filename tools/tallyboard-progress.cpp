@@ -38,7 +38,7 @@ int dump(const QString& file)
 
 int make(const QString& descriptionFile, const QString& file)
 {
-    tallyboard::makeFromDescription(tallyboard::readDescriptionFile(descriptionFile), file);
+    tallyboard::makeFromDescription(tallyboard::readDescriptionFile(descriptionFile), file, {descriptionFile});
     return 0;
 }
 

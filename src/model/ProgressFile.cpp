@@ -185,26 +185,14 @@ QByteArray encodeRecord(const ProgressRecord& record)
     return bytes;
 }
 
-void writeProgressFile(const QString& path, const ProgressHeader& header,
-                       const QList<ProgressRecord>& records)
+void writeProgressFile(const QString& path, const ProgressHeader& header, const QList<ProgressRecord>& records,
+                       const QStringList& reads)
 {
-    if (path.isEmpty())
-        throw AutomationError(AutomationError::BadFileName, QStringLiteral("No file name given"));
-    QSaveFile file(path);
-    const auto failed = [&] {
-        return AutomationError(AutomationError::BadFileName,
-                               QStringLiteral("%1 could not be written: %2").arg(path, file.errorString()));
-    };
-    if (QFileInfo(path).isDir())
-        throw AutomationError(AutomationError::BadFileName, QStringLiteral("%1 is a folder").arg(path));
-    if (!file.open(QIODevice::WriteOnly))
-        throw failed();
     QByteArray bytes = encodeHeader(header);
     bytes.reserve(ProgressRecordSize * (records.size() + 1));
     for (const ProgressRecord& record : records)
         bytes += encodeRecord(record);
-    if (file.write(bytes) != bytes.size() || !file.commit())
-        throw failed();
+    writeOutputFile(path, bytes, reads);
 }
 
 } // namespace tallyboard

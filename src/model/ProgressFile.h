@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -73,9 +74,10 @@ double oleFromDate(const QDateTime& moment);
 // The writer, for tests and tools. The key is Windows-1252, cut or padded with spaces to 40 bytes.
 QByteArray encodeHeader(const ProgressHeader& header);
 QByteArray encodeRecord(const ProgressRecord& record);
-// The header, then the records as records 2, 3, ...; replaces the file whole or leaves it alone.
-// AutomationError 52 when the file cannot be written.
-void writeProgressFile(const QString& path, const ProgressHeader& header,
-                       const QList<ProgressRecord>& records);
+// The header, then the records as records 2, 3, ...; replaces the file whole or leaves it alone,
+// and writes only where writeOutputFile does (never onto `reads`, the files the run reads).
+// AutomationError 52 when the file cannot or must not be written.
+void writeProgressFile(const QString& path, const ProgressHeader& header, const QList<ProgressRecord>& records,
+                       const QStringList& reads = {});
 
 } // namespace tallyboard

@@ -1,6 +1,11 @@
 #include "RegularFile.h"
 
+#include <tallyboard/AutomationError.h>
+
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace tallyboard {
 
@@ -16,6 +21,77 @@ QString whyNotARegularFile(const QString& path)
     if (!info.isFile())
         return QStringLiteral("%1 is not a regular file").arg(path);
     return {};
+}
+
+} // namespace tallyboard
+
+namespace tallyboard {
+
+QByteArray readRegularFile(const QString& path, qint64 limit)
+{
+    const QString why = whyNotARegularFile(path);
+    if (!why.isEmpty())
+        throw AutomationError(AutomationError::FileNotFound, why);
+    const QFileInfo info(path);
+    if (info.size() > limit)
+        throw AutomationError(AutomationError::Overflow, QStringLiteral("%1 is %2 bytes, more than the %3 it may have")
+                                                             .arg(path)
+                                                             .arg(info.size())
+                                                             .arg(limit));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AutomationError(AutomationError::FileNotFound,
+                              QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
+    // At most one byte past the limit: a file that grew meanwhile is still refused, not read whole.
+    const QByteArray content = file.read(limit + 1);
+    if (content.size() > limit)
+        throw AutomationError(AutomationError::Overflow,
+                              QStringLiteral("%1 is more than the %2 bytes it may have").arg(path).arg(limit));
+    return content;
+}
+
+namespace {
+
+// Where a write to the path lands: the target of a link (of links), or the path itself.
+QString writtenPath(const QString& path)
+{
+    QFileInfo info(path);
+    for (int hops = 0; info.isSymLink() && hops < 40; ++hops)
+        info.setFile(info.symLinkTarget());
+    return info.absoluteFilePath();
+}
+
+QString sameFileKey(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+}
+
+} // namespace
+
+void writeOutputFile(const QString& path, const QByteArray& content, const QStringList& reads)
+{
+    const auto refuse = [&path](const QString& reason) {
+        return AutomationError(AutomationError::BadFileName, QStringLiteral("%1: %2").arg(path, reason));
+    };
+    if (path.isEmpty())
+        throw AutomationError(AutomationError::BadFileName, QStringLiteral("No file name given"));
+    const QString target = writtenPath(path);
+    const QFileInfo info(target);
+    if (QFileInfo(path).isSymLink() && QFileInfo(target).isSymLink())
+        throw refuse(QStringLiteral("the links go round in a circle"));
+    if (info.exists() && !info.isFile())
+        throw refuse(info.isDir() ? QStringLiteral("it is a folder, not a file")
+                                  : QStringLiteral("it is not a regular file (a device, a FIFO or a socket)"));
+    const QString key = sameFileKey(target);
+    for (const QString& read : reads)
+        if (!read.isEmpty() && sameFileKey(read) == key)
+            throw refuse(QStringLiteral("it is a file this run reads"));
+    QSaveFile file(target);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+        throw refuse(QStringLiteral("it cannot be written (%1)").arg(file.errorString()));
 }
 
 } // namespace tallyboard

@@ -1,11 +1,28 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 namespace tallyboard {
 
 // Why a path names no regular file to read ("No file name given", "<path> is a folder", "File not
 // found: <path>", "<path> is not a regular file"); empty text when it names one.
 QString whyNotARegularFile(const QString& path);
+
+} // namespace tallyboard
+
+namespace tallyboard {
+
+// The whole content of a regular file (after links) of at most `limit` bytes. A FIFO, a device or a
+// folder is refused without being opened, and a larger file before it is read. Throws
+// AutomationError 53 (not there, not a regular file) or 6 (over the limit), naming the file.
+QByteArray readRegularFile(const QString& path, qint64 limit);
+
+// Writes a file the product makes: only where no file stands or a regular one does (a link is
+// followed, and the same holds for its target), never onto a file the run reads (`reads`), through a
+// temporary file in the same folder renamed into place, so a failed write leaves the old file whole.
+// Throws AutomationError 52 naming the path and the reason.
+void writeOutputFile(const QString& path, const QByteArray& content, const QStringList& reads = {});
 
 } // namespace tallyboard
