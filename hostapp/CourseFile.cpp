@@ -1,5 +1,6 @@
 #include "CourseFile.h"
 
+#include "JsonMembers.h"
 #include "platform/Conversions.h"
 #include "platform/RegularFile.h"
 
@@ -113,6 +114,8 @@ QString textOf(const Place& place, const QJsonValue& value, QLatin1String member
 {
     if (!value.isString())
         place.wrongType(member, QStringLiteral("text"), value);
+    if (value.toString().contains(QChar(0)))
+        place.fail(AutomationError::InvalidArgument, QStringLiteral("member \"%1\" holds a NUL character").arg(member));
     return value.toString();
 }
 
@@ -193,6 +196,10 @@ std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object
 
     const QLatin1String itemType("ItemType");
     item->setItemType(integerOf(place, required(place, object, itemType), itemType));
+    if (item->ItemType() < 0 || item->ItemType() > 2)
+        place.fail(AutomationError::InvalidArgument,
+                   QStringLiteral("member \"ItemType\" must be 0 (lesson), 1 (unit) or 2 (tool), not %1")
+                       .arg(item->ItemType()));
 
     const QLatin1String title("Title");
     item->setTitle(textOf(place, required(place, object, title), title));
@@ -252,6 +259,17 @@ Course readCourse(const QByteArray& json, const QString& nameForMessages)
             AutomationError::TypeMismatch,
             QStringLiteral("the course must be a JSON object, not %1")
                 .arg(document.isArray() ? QStringLiteral("an array") : QStringLiteral("a single value")));
+    // QJsonDocument takes the last of a repeated member in silence.
+    if (const std::optional<RepeatedMember> repeated = firstRepeatedMember(json)) {
+        const QStringList& where = repeated->place;
+        if (where.size() == 2 && where.at(0) == QLatin1String("items")) {
+            const int position = where.at(1).toInt() + 1;
+            const QJsonValue item = document.object().value(QLatin1String("items")).toArray().at(position - 1);
+            place.enterItem(position, item.toObject().value(QLatin1String("ToolId")).toString());
+        }
+        place.fail(AutomationError::InvalidArgument,
+                   QStringLiteral("member \"%1\" is given twice").arg(repeated->name));
+    }
     const QJsonObject root = document.object();
     const QLatin1String titleMember("title");
     const QLatin1String itemsMember("items");

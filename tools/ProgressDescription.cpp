@@ -141,6 +141,13 @@ QString keyOf(const QString& where, const QJsonObject& object, QLatin1String mem
     if (!value.isString())
         refuseType(where, member, QStringLiteral("text"), value);
     const QString key = value.toString();
+    // The file pads a key with spaces, which reading takes off again.
+    if (key.isEmpty() || key.endsWith(u' '))
+        refuse(where, QStringLiteral("\"%1\" \"%2\" %3")
+                          .arg(member, key, key.isEmpty() ? QStringLiteral("is empty")
+                                                          : QStringLiteral("ends in a space, which would not be read back")));
+    if (std::any_of(key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x20; }))
+        refuse(where, QStringLiteral("\"%1\" has a control character").arg(member));
     const QByteArray bytes = toWindows1252(key);
     if (fromWindows1252(bytes) != key)
         refuse(where,
@@ -185,6 +192,8 @@ ProgressRecord recordOf(const QString& where, const QJsonValue& value)
         if (!seconds.isDouble())
             refuseType(named, TotalSecondsMember, QStringLiteral("a number"), seconds);
         record.TotalSeconds = seconds.toDouble();
+        if (record.TotalSeconds < 0)
+            refuse(named, QStringLiteral("\"%1\" %2 is negative").arg(TotalSecondsMember).arg(record.TotalSeconds));
     }
     return record;
 }
