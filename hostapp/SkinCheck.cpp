@@ -140,6 +140,27 @@ private:
     QString m_firstProblem;
 };
 
+namespace {
+
+// A message as a terminal may show it: control characters escaped, and no more than a few hundred
+// characters of what a skin holds.
+QString printable(const QString& text)
+{
+    constexpr qsizetype MostCharacters = 300;
+    QString shown;
+    for (const QChar c : text.left(MostCharacters)) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F || (c.unicode() >= 0x80 && c.unicode() < 0xA0))
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    if (text.size() > MostCharacters)
+        shown += QStringLiteral("... (%1 characters)").arg(text.size());
+    return shown;
+}
+
+} // namespace
+
 SkinChecker::SkinChecker(const QString& toolsFolder, QTextStream& out)
     : m_out(out)
 {
@@ -160,14 +181,14 @@ QString SkinChecker::at(const QString& name) const
 
 void SkinChecker::problem(const QString& where, const QString& subject, const QString& text)
 {
-    m_out << where << ": " << text << '\n';
+    m_out << where << ": " << printable(text) << '\n';
     if (m_problems++ == 0)
         m_firstProblem = subject;
 }
 
 void SkinChecker::warning(const QString& where, const QString& text)
 {
-    m_out << where << ": warning: " << text << '\n';
+    m_out << where << ": warning: " << printable(text) << '\n';
 }
 
 // The window loads these two before it reads the skin's file.

@@ -109,21 +109,33 @@ private slots:
         QVERIFY(!file.readLine().has_value());
     }
 
-    void readsHugeLineWhole()
+    // A line up to the limit is read whole, across chunks; one past it ends the reading, and a file
+    // past its limit does not open.
+    void readsLinesUpToTheLimit()
     {
-        const qsizetype size = 10 * 1024 * 1024;
+        const qsizetype size = TextFile::MaxLineBytes;
         QByteArray bytes(size, 'a');
         bytes[size / 2] = '\xE9';
-        bytes += "\r\nend";
+        bytes += "\r\nend\n" + QByteArray(size + 1, 'b') + "\nnever";
         TextFile file;
         QVERIFY(file.open(fileWith(bytes)));
         const auto first = file.readLine();
         QVERIFY(first.has_value());
         QCOMPARE(first->size(), size);
         QCOMPARE(first->at(size / 2), QChar(0xE9));
-        QCOMPARE(first->count(u'a'), size - 1);
         QCOMPARE(file.readLine(), std::optional<QString>(QStringLiteral("end")));
-        QCOMPARE(file.readLine(), std::nullopt);
+        try {
+            file.readLine();
+            QFAIL("a line past the limit was read");
+        } catch (const AutomationError& error) {
+            QCOMPARE(error.number(), int(AutomationError::InputPastEndOfFile));
+            QVERIFY2(error.description().startsWith(QStringLiteral("Line 3 of ")), qPrintable(error.description()));
+        }
+
+        const QString large = fileWith(QByteArray(TextFile::MaxFileBytes + 1, '\n'));
+        QVERIFY(!file.open(large));
+        QVERIFY2(file.errorString().contains(QString::number(TextFile::MaxFileBytes + 1)), qPrintable(file.errorString()));
+        QVERIFY(file.open(fileWith(QByteArray(TextFile::MaxFileBytes, '\n'))));
     }
 
     void openFails_data()

@@ -6,6 +6,7 @@
 #include "SkinCheck.h"
 #include "TestFiles.h"
 #include "ToolFixture.h"
+#include "config/TextFile.h"
 
 #include <QAbstractButton>
 #include <QRandomGenerator>
@@ -212,10 +213,19 @@ private slots:
         QTest::addColumn<bool>("replaces");
         QTest::addColumn<QStringList>("expected");
         const QStringList refused{ConfigurationError, QStringLiteral("RequestClose")};
-        QTest::newRow("a 10 MB line, skipped")
-            << 10 << QByteArray(10 * 1024 * 1024, 'x') << false << QStringList();
-        QTest::newRow("a 10 MB line with '=', an unknown setting")
-            << 10 << QByteArray("Junk=") + QByteArray(10 * 1024 * 1024, 'x') << false << QStringList();
+        // A line at the limit is a line like any other; one past it ends the reading as an input
+        // error does, and the settings after it are missing; a file past its limit is not opened.
+        const QStringList readingEnds{QStringLiteral("0 There was an error reading the config data from tool file: "),
+                                      ConfigurationError, QStringLiteral("RequestClose")};
+        QTest::newRow("a line at its limit, skipped")
+            << 10 << QByteArray(TextFile::MaxLineBytes, 'x') << false << QStringList();
+        QTest::newRow("a line at its limit with '=', an unknown setting")
+            << 10 << QByteArray("Junk=") + QByteArray(TextFile::MaxLineBytes - 5, 'x') << false << QStringList();
+        QTest::newRow("a line past its limit") << 10 << QByteArray(TextFile::MaxLineBytes + 1, 'x') << false
+                                               << readingEnds;
+        QTest::newRow("a 10 MB line: the file past its limit")
+            << 10 << QByteArray(10 * 1024 * 1024, 'x') << false
+            << QStringList{QStringLiteral("7 File "), ConfigurationError, QStringLiteral("RequestClose")};
         QTest::newRow("a NUL byte in a line, skipped")
             << 10 << QByteArray("Junk\0=1", 7) << false << QStringList();
     }

@@ -129,7 +129,7 @@ private slots:
         QTest::newRow("milliseconds") << QByteArray(R"({"items": [
             {"key": "1.1.1.1", "lastDate": "2026-11-02T18:30:00.250", "totalSeconds": 0.001}]})");
         QTest::newRow("before 1900") << QByteArray(R"({"items": [
-            {"key": "1.1.1.1", "lastDate": "1899-12-29T06:00:00", "totalSeconds": -3}]})");
+            {"key": "1.1.1.1", "lastDate": "1899-12-29T06:00:00", "totalSeconds": 3}]})");
         QTest::newRow("Windows-1252 keys of 40 bytes")
             << QJsonDocument(QJsonObject{{"position", QString(40, u'p')},
                                          {"items", QJsonArray{QJsonObject{{"key", QString(40, u'\u20AC')},
@@ -225,6 +225,16 @@ private slots:
             << QStringList{"Item 1 (\"1.1.1\")", "totalSeconds"};
         QTest::newRow("28 items") << QByteArray(R"({"items": [)") + manyItems(28) + "]}" << invalid
                                   << QStringList{"Item 28 (\"1.6.3\")", "27"};
+        // What would not read back as written, and what the course file refuses too.
+        QTest::newRow("key ending in a space")
+            << QByteArray(R"({"items": [{"key": "1.1.1 "}]})") << invalid << QStringList{"Item 1", "space"};
+        QTest::newRow("empty position") << QByteArray(R"({"position": ""})") << invalid
+                                        << QStringList{"position", "empty"};
+        QTest::newRow("control character in a key")
+            << QByteArray(R"({"items": [{"key": "1.1\u0001"}]})") << invalid << QStringList{"Item 1", "control"};
+        QTest::newRow("negative seconds")
+            << QByteArray(R"({"items": [{"key": "1.1.1", "totalSeconds": -3}]})") << invalid
+            << QStringList{"Item 1 (\"1.1.1\")", "totalSeconds", "negative"};
     }
     void refusesBadDescriptions()
     {

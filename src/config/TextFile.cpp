@@ -39,6 +39,13 @@ bool TextFile::open(const QString& path)
     m_errorString = whyNotARegularFile(path);
     if (!m_errorString.isEmpty())
         return false;
+    if (const qint64 size = QFileInfo(path).size(); size > MaxFileBytes) {
+        m_errorString = QStringLiteral("%1 is %2 bytes, more than the %3 a text file of the skin may have")
+                            .arg(path)
+                            .arg(size)
+                            .arg(MaxFileBytes);
+        return false;
+    }
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly)) {
         m_errorString = QStringLiteral("%1 could not be opened: %2").arg(path, m_file.errorString());
@@ -54,6 +61,15 @@ void TextFile::close()
     m_position = 0;
     m_skipLineFeed = false;
     m_atEnd = false;
+    m_lineNumber = 0;
+}
+
+void TextFile::throwLineTooLong() const
+{
+    throw AutomationError(AutomationError::InputPastEndOfFile, QStringLiteral("Line %1 of %2 is longer than %3 bytes")
+                                                                   .arg(m_lineNumber + 1)
+                                                                   .arg(m_file.fileName())
+                                                                   .arg(MaxLineBytes));
 }
 
 bool TextFile::readChunk()
@@ -101,8 +117,11 @@ std::optional<QString> TextFile::readLine()
             const char byte = begin[i];
             if (byte != '\n' && byte != '\r')
                 continue;
+            if (i > MaxLineBytes)
+                throwLineTooLong();
             QString line = decodeLine(QByteArrayView(begin, i));
             m_position += i + 1;
+            ++m_lineNumber;
             if (byte == '\r') {
                 if (m_position < m_buffer.size()) {
                     if (m_buffer.at(m_position) == '\n')
@@ -114,15 +133,20 @@ std::optional<QString> TextFile::readLine()
             return line;
         }
         scanned = available;
+        if (scanned > MaxLineBytes)
+            throwLineTooLong();
         if (!readChunk())
             break;
     }
     if (m_position == m_buffer.size())
         return std::nullopt;
     // The last line, without a line end.
+    if (m_buffer.size() - m_position > MaxLineBytes)
+        throwLineTooLong();
     QString line =
         decodeLine(QByteArrayView(m_buffer.constData() + m_position, m_buffer.size() - m_position));
     m_position = m_buffer.size();
+    ++m_lineNumber;
     return line;
 }
 

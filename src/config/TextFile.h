@@ -13,24 +13,30 @@ namespace tallyboard {
 
 class TextFile {
 public:
+    // Real skins hold a few kilobytes in lines of a few dozen characters.
+    static constexpr qint64 MaxFileBytes = 1024 * 1024;
+    static constexpr qsizetype MaxLineBytes = 64 * 1024;
+
     TextFile() = default;
     ~TextFile();
     TextFile(const TextFile&) = delete;
     TextFile& operator=(const TextFile&) = delete;
 
-    // Only a regular file opens; otherwise false, with errorString() naming the path.
+    // Only a regular file of at most MaxFileBytes opens; otherwise false, with errorString() naming
+    // the path (and the size).
     bool open(const QString& path);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     QString errorString() const { return m_errorString; }
 
     // The next line without its line end; nullopt at the end of the file (or when none is open).
-    // A read error of the device throws AutomationError 62.
+    // A read error of the device, or a line longer than MaxLineBytes, throws AutomationError 62.
     std::optional<QString> readLine();
 
 private:
     // Appends the next chunk to the buffer; false at the end of the file.
     bool readChunk();
+    [[noreturn]] void throwLineTooLong() const;
 
     QFile m_file;
     QString m_errorString;
@@ -39,6 +45,7 @@ private:
     // The last line ended with a CR that was the last byte read so far: an LF next belongs to it.
     bool m_skipLineFeed = false;
     bool m_atEnd = false;
+    int m_lineNumber = 0;
 };
 
 } // namespace tallyboard
