@@ -1,6 +1,7 @@
 // tallyboard-host as a program: run without a display on real files, its report, picture, exit
 // status and script steps checked.
 #include "CourseFile.h"
+#include "ScriptRunner.h"
 #include "HostApplication.h"
 #include "HostWindow.h"
 #include "Invariants.h"
@@ -279,6 +280,73 @@ private slots:
 
         QVERIFY2(run.out.contains(QStringLiteral("Learner: Learner7")), qPrintable(run.out));
         QVERIFY(!QFile::exists(path(QStringLiteral("tallyboard.png")))); // a report was all it was asked for
+    }
+
+    // The host writes only where no file or a regular one stands and never onto a file the run
+    // reads; it reads only regular files within their limits; it refuses an InitType it has not.
+    void refusesWhatItMustNotTouch_data()
+    {
+        QTest::addColumn<QStringList>("arguments"); // names in the temporary folder
+        QTest::addColumn<QString>("named");
+        const QStringList ownFiles{"--progress", "Ann/progress.dat", "--course", "course.json", "--tools", "tools"};
+        QTest::newRow("report onto the progress file") << ownFiles + QStringList{"--report", "Ann/progress.dat"}
+                                                       << "this run reads";
+        QTest::newRow("picture onto the progress file") << ownFiles + QStringList{"--screenshot", "Ann/progress.dat"}
+                                                        << "this run reads";
+        QTest::newRow("report onto the course file") << ownFiles + QStringList{"--report", "course.json"}
+                                                     << "this run reads";
+        QTest::newRow("report onto the skin") << ownFiles + QStringList{"--report", "tools/Tallyboard/tallyboard.cfg"}
+                                              << "this run reads";
+        QTest::newRow("report onto the script")
+            << ownFiles + QStringList{"--script", "steps.txt", "--report", "steps.txt"} << "this run reads";
+        QTest::newRow("report through a link onto the progress file")
+            << ownFiles + QStringList{"--report", "to-progress"} << "this run reads";
+        QTest::newRow("report onto a FIFO") << ownFiles + QStringList{"--report", "fifo"} << "not a regular file";
+        QTest::newRow("picture onto a link to /dev/null") << ownFiles + QStringList{"--screenshot", "to-null"}
+                                                          << "not a regular file";
+        QTest::newRow("course a FIFO") << QStringList{"--course", "fifo"} << "not a regular file";
+        QTest::newRow("course /dev/zero through a link") << QStringList{"--course", "to-zero"} << "not a regular file";
+        QTest::newRow("course one byte past its limit")
+            << QStringList{"--course", "large.json"} << QString::number(MaxCourseFileBytes + 1);
+        QTest::newRow("script a FIFO") << QStringList{"--script", "fifo"} << "not a regular file";
+        QTest::newRow("script /dev/zero through a link") << QStringList{"--script", "to-zero"} << "not a regular file";
+        QTest::newRow("script one byte past its limit")
+            << QStringList{"--script", "large.txt"} << QString::number(MaxScriptFileBytes + 1);
+        QTest::newRow("InitType 9") << QStringList{"--init-type", "9"} << "0 to 4";
+        QTest::newRow("InitType -1") << QStringList{"--init-type", "-1"} << "0 to 4";
+    }
+    void refusesWhatItMustNotTouch()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QString, named);
+        copyOfSampleTools();
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("Ann")));
+        QVERIFY(QFile::copy(QStringLiteral(SAMPLE_LEARNER_FILE), path(QStringLiteral("Ann/progress.dat"))));
+        QVERIFY(QFile::copy(QStringLiteral(SAMPLE_COURSE_FILE), path(QStringLiteral("course.json"))));
+        QVERIFY(writeText(path(QStringLiteral("steps.txt")), "hover exit\n"));
+        QVERIFY(writeText(path(QStringLiteral("large.json")), QByteArray(MaxCourseFileBytes + 1, ' ')));
+        QVERIFY(writeText(path(QStringLiteral("large.txt")), QByteArray(MaxScriptFileBytes + 1, '#')));
+        QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {path(QStringLiteral("fifo"))}) == 0);
+        QVERIFY(QFile::link(path(QStringLiteral("Ann/progress.dat")), path(QStringLiteral("to-progress"))));
+        QVERIFY(QFile::link(QStringLiteral("/dev/null"), path(QStringLiteral("to-null"))));
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("to-zero"))));
+        const auto fileBytes = [this] {
+            QStringList sums;
+            for (const char* name : {"course.json", "steps.txt", "tools/Tallyboard/tallyboard.cfg"}) {
+                QFile file(path(QLatin1String(name)));
+                sums << (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64()) : QString());
+            }
+            return sums;
+        };
+        const QStringList before = fileBytes();
+
+        const Run run = runHost(arguments); // it also checks the progress file is left as it was
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(named), qPrintable(run.err));
+        QCOMPARE(fileBytes(), before);
+        QVERIFY(!QFileInfo(path(QStringLiteral("fifo"))).isFile());
+        QVERIFY(QFileInfo(path(QStringLiteral("to-null"))).isSymLink());
+        QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
     }
 
     // Without a display and asked for nothing, the run shows itself as the picture and the summary.

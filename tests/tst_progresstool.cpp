@@ -380,6 +380,54 @@ private slots:
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("none.dat"))));
     }
 
+    // make writes only where no file or a regular one stands, never onto the file it reads, and
+    // reads only a regular description within its limit: no device, FIFO or link to one is
+    // touched, and a FIFO is refused at once rather than waited on.
+    void makeRefusesWhatItMustNotTouch_data()
+    {
+        QTest::addColumn<QString>("description"); // names in the temporary folder
+        QTest::addColumn<QString>("output");
+        QTest::addColumn<QByteArray>("named");
+        QTest::newRow("output a FIFO") << "good.json" << "fifo" << QByteArray("not a regular file");
+        QTest::newRow("output a link to a FIFO") << "good.json" << "to-fifo" << QByteArray("not a regular file");
+        QTest::newRow("output a link to /dev/null") << "good.json" << "to-null" << QByteArray("not a regular file");
+        QTest::newRow("output a folder") << "good.json" << "folder" << QByteArray("folder");
+        QTest::newRow("output the description") << "good.json" << "good.json" << QByteArray("this run reads");
+        QTest::newRow("output a link to the description")
+            << "good.json" << "to-good" << QByteArray("this run reads");
+        QTest::newRow("description a FIFO") << "fifo" << "out.dat" << QByteArray("not a regular file");
+        QTest::newRow("description /dev/zero through a link")
+            << "to-zero" << "out.dat" << QByteArray("not a regular file");
+        QTest::newRow("description one byte past its limit")
+            << "large.json" << "out.dat" << QByteArray(QByteArray::number(MaxDescriptionBytes + 1));
+    }
+    void makeRefusesWhatItMustNotTouch()
+    {
+        QFETCH(QString, description);
+        QFETCH(QString, output);
+        QFETCH(QByteArray, named);
+        const QTemporaryDir folder; // of this row's own
+        const auto path = [&folder](const QString& name) { return folder.filePath(name); };
+        const QByteArray good = R"({"items": [{"key": "1.1.1", "totalSeconds": 3}]})";
+        QVERIFY(testing::writeFile(path(QStringLiteral("good.json")), good));
+        QVERIFY(testing::writeFile(path(QStringLiteral("large.json")), good + QByteArray(MaxDescriptionBytes + 1 - good.size(), ' ')));
+        QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {path(QStringLiteral("fifo"))}) == 0);
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
+        for (const auto& [link, target] : {std::pair{"to-fifo", QStringLiteral("fifo")}, {"to-null", QStringLiteral("/dev/null")},
+                                           {"to-good", QStringLiteral("good.json")}, {"to-zero", QStringLiteral("/dev/zero")}})
+            QVERIFY(QFile::link(target.startsWith(u'/') ? target : path(target), path(QLatin1String(link))));
+
+        const ToolRun run = runTool({QStringLiteral("make"), path(description), path(output)});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY2(run.err.contains(named), run.err.constData());
+        QCOMPARE(contents(path(QStringLiteral("good.json"))), good);
+        QVERIFY(QFileInfo(path(QStringLiteral("fifo"))).isSymLink() == false &&
+                !QFileInfo(path(QStringLiteral("fifo"))).isFile());
+        QVERIFY(QFileInfo(QStringLiteral("/dev/null")).exists() && !QFileInfo(QStringLiteral("/dev/null")).isFile());
+        QVERIFY(QFileInfo(path(QStringLiteral("to-null"))).isSymLink());
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("out.dat"))));
+    }
+
     void toolHelp()
     {
         const ToolRun run = runTool({QStringLiteral("--help")});
