@@ -129,12 +129,14 @@ private slots:
             QFAIL("a line past the limit was read");
         } catch (const AutomationError& error) {
             QCOMPARE(error.number(), int(AutomationError::InputPastEndOfFile));
-            QVERIFY2(error.description().startsWith(QStringLiteral("Line 3 of ")), qPrintable(error.description()));
+            QVERIFY2(error.description().startsWith(QStringLiteral("Line 3 of ")),
+                     qPrintable(error.description()));
         }
 
         const QString large = fileWith(QByteArray(TextFile::MaxFileBytes + 1, '\n'));
         QVERIFY(!file.open(large));
-        QVERIFY2(file.errorString().contains(QString::number(TextFile::MaxFileBytes + 1)), qPrintable(file.errorString()));
+        QVERIFY2(file.errorString().contains(QString::number(TextFile::MaxFileBytes + 1)),
+                 qPrintable(file.errorString()));
         QVERIFY(file.open(fileWith(QByteArray(TextFile::MaxFileBytes, '\n'))));
     }
 

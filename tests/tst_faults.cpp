@@ -1,12 +1,12 @@
 // Bad input and host faults, end to end: the real plug-in, the reference host's objects and real
 // files. Every case ends in its report or the failure of the call, and the fixture checks after
 // each that the host got its window back and nothing of the tool was left.
+#include "config/TextFile.h"
 #include "model/ProgressData.h"
 #include "model/ProgressFile.h"
 #include "SkinCheck.h"
 #include "TestFiles.h"
 #include "ToolFixture.h"
-#include "config/TextFile.h"
 
 #include <QAbstractButton>
 #include <QRandomGenerator>
@@ -215,14 +215,16 @@ private slots:
         const QStringList refused{ConfigurationError, QStringLiteral("RequestClose")};
         // A line at the limit is a line like any other; one past it ends the reading as an input
         // error does, and the settings after it are missing; a file past its limit is not opened.
-        const QStringList readingEnds{QStringLiteral("0 There was an error reading the config data from tool file: "),
-                                      ConfigurationError, QStringLiteral("RequestClose")};
+        const QStringList readingEnds{
+            QStringLiteral("0 There was an error reading the config data from tool file: "),
+            ConfigurationError, QStringLiteral("RequestClose")};
         QTest::newRow("a line at its limit, skipped")
             << 10 << QByteArray(TextFile::MaxLineBytes, 'x') << false << QStringList();
         QTest::newRow("a line at its limit with '=', an unknown setting")
-            << 10 << QByteArray("Junk=") + QByteArray(TextFile::MaxLineBytes - 5, 'x') << false << QStringList();
-        QTest::newRow("a line past its limit") << 10 << QByteArray(TextFile::MaxLineBytes + 1, 'x') << false
-                                               << readingEnds;
+            << 10 << QByteArray("Junk=") + QByteArray(TextFile::MaxLineBytes - 5, 'x') << false
+            << QStringList();
+        QTest::newRow("a line past its limit")
+            << 10 << QByteArray(TextFile::MaxLineBytes + 1, 'x') << false << readingEnds;
         QTest::newRow("a 10 MB line: the file past its limit")
             << 10 << QByteArray(10 * 1024 * 1024, 'x') << false
             << QStringList{QStringLiteral("7 File "), ConfigurationError, QStringLiteral("RequestClose")};

@@ -1,11 +1,11 @@
 // tallyboard-host as a program: run without a display on real files, its report, picture, exit
 // status and script steps checked.
 #include "CourseFile.h"
-#include "ScriptRunner.h"
 #include "HostApplication.h"
 #include "HostWindow.h"
 #include "Invariants.h"
 #include "MenuData.h"
+#include "ScriptRunner.h"
 #include "ToolManager.h"
 #include "WindowReport.h"
 
@@ -288,28 +288,32 @@ private slots:
     {
         QTest::addColumn<QStringList>("arguments"); // names in the temporary folder
         QTest::addColumn<QString>("named");
-        const QStringList ownFiles{"--progress", "Ann/progress.dat", "--course", "course.json", "--tools", "tools"};
-        QTest::newRow("report onto the progress file") << ownFiles + QStringList{"--report", "Ann/progress.dat"}
-                                                       << "this run reads";
-        QTest::newRow("picture onto the progress file") << ownFiles + QStringList{"--screenshot", "Ann/progress.dat"}
-                                                        << "this run reads";
-        QTest::newRow("report onto the course file") << ownFiles + QStringList{"--report", "course.json"}
-                                                     << "this run reads";
-        QTest::newRow("report onto the skin") << ownFiles + QStringList{"--report", "tools/Tallyboard/tallyboard.cfg"}
-                                              << "this run reads";
+        const QStringList ownFiles{"--progress",  "Ann/progress.dat", "--course",
+                                   "course.json", "--tools",          "tools"};
+        QTest::newRow("report onto the progress file")
+            << ownFiles + QStringList{"--report", "Ann/progress.dat"} << "this run reads";
+        QTest::newRow("picture onto the progress file")
+            << ownFiles + QStringList{"--screenshot", "Ann/progress.dat"} << "this run reads";
+        QTest::newRow("report onto the course file")
+            << ownFiles + QStringList{"--report", "course.json"} << "this run reads";
+        QTest::newRow("report onto the skin")
+            << ownFiles + QStringList{"--report", "tools/Tallyboard/tallyboard.cfg"} << "this run reads";
         QTest::newRow("report onto the script")
             << ownFiles + QStringList{"--script", "steps.txt", "--report", "steps.txt"} << "this run reads";
         QTest::newRow("report through a link onto the progress file")
             << ownFiles + QStringList{"--report", "to-progress"} << "this run reads";
-        QTest::newRow("report onto a FIFO") << ownFiles + QStringList{"--report", "fifo"} << "not a regular file";
-        QTest::newRow("picture onto a link to /dev/null") << ownFiles + QStringList{"--screenshot", "to-null"}
-                                                          << "not a regular file";
+        QTest::newRow("report onto a FIFO")
+            << ownFiles + QStringList{"--report", "fifo"} << "not a regular file";
+        QTest::newRow("picture onto a link to /dev/null")
+            << ownFiles + QStringList{"--screenshot", "to-null"} << "not a regular file";
         QTest::newRow("course a FIFO") << QStringList{"--course", "fifo"} << "not a regular file";
-        QTest::newRow("course /dev/zero through a link") << QStringList{"--course", "to-zero"} << "not a regular file";
+        QTest::newRow("course /dev/zero through a link")
+            << QStringList{"--course", "to-zero"} << "not a regular file";
         QTest::newRow("course one byte past its limit")
             << QStringList{"--course", "large.json"} << QString::number(MaxCourseFileBytes + 1);
         QTest::newRow("script a FIFO") << QStringList{"--script", "fifo"} << "not a regular file";
-        QTest::newRow("script /dev/zero through a link") << QStringList{"--script", "to-zero"} << "not a regular file";
+        QTest::newRow("script /dev/zero through a link")
+            << QStringList{"--script", "to-zero"} << "not a regular file";
         QTest::newRow("script one byte past its limit")
             << QStringList{"--script", "large.txt"} << QString::number(MaxScriptFileBytes + 1);
         QTest::newRow("InitType 9") << QStringList{"--init-type", "9"} << "0 to 4";
@@ -334,7 +338,8 @@ private slots:
             QStringList sums;
             for (const char* name : {"course.json", "steps.txt", "tools/Tallyboard/tallyboard.cfg"}) {
                 QFile file(path(QLatin1String(name)));
-                sums << (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64()) : QString());
+                sums << (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64())
+                                                        : QString());
             }
             return sums;
         };

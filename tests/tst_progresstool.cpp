@@ -1,8 +1,10 @@
+#include "config/TextFile.h"
 #include "CourseFile.h"
 #include "model/ProgressFile.h"
 #include "model/Utils.h"
 #include "platform/Conversions.h"
 #include "ProgressDescription.h"
+#include "ScriptRunner.h"
 #include "TestFiles.h"
 
 #include <tallyboard/AutomationError.h>
@@ -70,6 +72,18 @@ struct ToolRun {
     QByteArray out;
     QByteArray err;
 };
+
+// A figure of /proc/self/status, in KiB: VmRSS now, VmHWM the peak so far.
+qint64 memoryKiB(const char* figure)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(figure))
+            return line.mid(qstrlen(figure)).trimmed().split(' ').value(0).toLongLong();
+    return 0;
+}
 
 ToolRun runTool(const QStringList& arguments)
 {
@@ -228,10 +242,10 @@ private slots:
         // What would not read back as written, and what the course file refuses too.
         QTest::newRow("key ending in a space")
             << QByteArray(R"({"items": [{"key": "1.1.1 "}]})") << invalid << QStringList{"Item 1", "space"};
-        QTest::newRow("empty position") << QByteArray(R"({"position": ""})") << invalid
-                                        << QStringList{"position", "empty"};
-        QTest::newRow("control character in a key")
-            << QByteArray(R"({"items": [{"key": "1.1\u0001"}]})") << invalid << QStringList{"Item 1", "control"};
+        QTest::newRow("empty position")
+            << QByteArray(R"({"position": ""})") << invalid << QStringList{"position", "empty"};
+        QTest::newRow("control character in a key") << QByteArray(R"({"items": [{"key": "1.1\u0001"}]})")
+                                                    << invalid << QStringList{"Item 1", "control"};
         QTest::newRow("negative seconds")
             << QByteArray(R"({"items": [{"key": "1.1.1", "totalSeconds": -3}]})") << invalid
             << QStringList{"Item 1 (\"1.1.1\")", "totalSeconds", "negative"};
@@ -388,18 +402,26 @@ private slots:
         QTest::addColumn<QString>("description"); // names in the temporary folder
         QTest::addColumn<QString>("output");
         QTest::addColumn<QByteArray>("named");
-        QTest::newRow("output a FIFO") << "good.json" << "fifo" << QByteArray("not a regular file");
-        QTest::newRow("output a link to a FIFO") << "good.json" << "to-fifo" << QByteArray("not a regular file");
-        QTest::newRow("output a link to /dev/null") << "good.json" << "to-null" << QByteArray("not a regular file");
-        QTest::newRow("output a folder") << "good.json" << "folder" << QByteArray("folder");
-        QTest::newRow("output the description") << "good.json" << "good.json" << QByteArray("this run reads");
-        QTest::newRow("output a link to the description")
-            << "good.json" << "to-good" << QByteArray("this run reads");
-        QTest::newRow("description a FIFO") << "fifo" << "out.dat" << QByteArray("not a regular file");
+        QTest::newRow("output a FIFO") << "good.json"
+                                       << "fifo" << QByteArray("not a regular file");
+        QTest::newRow("output a link to a FIFO") << "good.json"
+                                                 << "to-fifo" << QByteArray("not a regular file");
+        QTest::newRow("output a link to /dev/null") << "good.json"
+                                                    << "to-null" << QByteArray("not a regular file");
+        QTest::newRow("output a folder") << "good.json"
+                                         << "folder" << QByteArray("folder");
+        QTest::newRow("output the description") << "good.json"
+                                                << "good.json" << QByteArray("this run reads");
+        QTest::newRow("output a link to the description") << "good.json"
+                                                          << "to-good" << QByteArray("this run reads");
+        QTest::newRow("description a FIFO") << "fifo"
+                                            << "out.dat" << QByteArray("not a regular file");
         QTest::newRow("description /dev/zero through a link")
-            << "to-zero" << "out.dat" << QByteArray("not a regular file");
+            << "to-zero"
+            << "out.dat" << QByteArray("not a regular file");
         QTest::newRow("description one byte past its limit")
-            << "large.json" << "out.dat" << QByteArray(QByteArray::number(MaxDescriptionBytes + 1));
+            << "large.json"
+            << "out.dat" << QByteArray(QByteArray::number(MaxDescriptionBytes + 1));
     }
     void makeRefusesWhatItMustNotTouch()
     {
@@ -410,11 +432,14 @@ private slots:
         const auto path = [&folder](const QString& name) { return folder.filePath(name); };
         const QByteArray good = R"({"items": [{"key": "1.1.1", "totalSeconds": 3}]})";
         QVERIFY(testing::writeFile(path(QStringLiteral("good.json")), good));
-        QVERIFY(testing::writeFile(path(QStringLiteral("large.json")), good + QByteArray(MaxDescriptionBytes + 1 - good.size(), ' ')));
+        QVERIFY(testing::writeFile(path(QStringLiteral("large.json")),
+                                   good + QByteArray(MaxDescriptionBytes + 1 - good.size(), ' ')));
         QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {path(QStringLiteral("fifo"))}) == 0);
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("folder")));
-        for (const auto& [link, target] : {std::pair{"to-fifo", QStringLiteral("fifo")}, {"to-null", QStringLiteral("/dev/null")},
-                                           {"to-good", QStringLiteral("good.json")}, {"to-zero", QStringLiteral("/dev/zero")}})
+        for (const auto& [link, target] : {std::pair{"to-fifo", QStringLiteral("fifo")},
+                                           {"to-null", QStringLiteral("/dev/null")},
+                                           {"to-good", QStringLiteral("good.json")},
+                                           {"to-zero", QStringLiteral("/dev/zero")}})
             QVERIFY(QFile::link(target.startsWith(u'/') ? target : path(target), path(QLatin1String(link))));
 
         const ToolRun run = runTool({QStringLiteral("make"), path(description), path(output)});
@@ -423,9 +448,55 @@ private slots:
         QCOMPARE(contents(path(QStringLiteral("good.json"))), good);
         QVERIFY(QFileInfo(path(QStringLiteral("fifo"))).isSymLink() == false &&
                 !QFileInfo(path(QStringLiteral("fifo"))).isFile());
-        QVERIFY(QFileInfo(QStringLiteral("/dev/null")).exists() && !QFileInfo(QStringLiteral("/dev/null")).isFile());
+        QVERIFY(QFileInfo(QStringLiteral("/dev/null")).exists() &&
+                !QFileInfo(QStringLiteral("/dev/null")).isFile());
         QVERIFY(QFileInfo(path(QStringLiteral("to-null"))).isSymLink());
         QVERIFY(!QFileInfo::exists(path(QStringLiteral("out.dat"))));
+    }
+
+    // Every reader of outside files refuses what is past its limit, and /dev/zero, before it has
+    // read it whole: the process's peak memory stays within 100 MB of what it was at rest.
+    void readersStayWithinTheirLimits_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<qint64>("limit");
+        for (const auto& [reader, limit] : {std::pair{"course", host::MaxCourseFileBytes},
+                                            {"script", host::MaxScriptFileBytes},
+                                            {"description", MaxDescriptionBytes},
+                                            {"skin", qint64(TextFile::MaxFileBytes)}}) {
+            QTest::addRow("%s, one byte past its limit", reader) << QString::fromLatin1(reader) << limit;
+            QTest::addRow("%s, /dev/zero through a link", reader)
+                << QString::fromLatin1(reader) << qint64(-1);
+        }
+    }
+    void readersStayWithinTheirLimits()
+    {
+        QFETCH(QString, reader);
+        QFETCH(qint64, limit);
+        const QTemporaryDir folder;
+        const QString file = folder.filePath(QStringLiteral("input"));
+        if (limit < 0)
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), file));
+        else
+            QVERIFY(testing::writeFile(file, QByteArray(limit + 1, '\n')));
+        const qint64 atRest = memoryKiB("VmRSS:");
+        const auto refuses = [&]() -> bool {
+            try {
+                if (reader == QLatin1String("skin"))
+                    return !TextFile().open(file);
+                if (reader == QLatin1String("course"))
+                    host::readCourseFile(file);
+                else if (reader == QLatin1String("script"))
+                    host::readScriptFile(file);
+                else
+                    readDescriptionFile(file);
+                return false;
+            } catch (const AutomationError&) {
+                return true;
+            }
+        };
+        QVERIFY(refuses());
+        QVERIFY2(memoryKiB("VmHWM:") < atRest + 100 * 1024, "the reader took more than 100 MB");
     }
 
     void toolHelp()

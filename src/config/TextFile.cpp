@@ -66,10 +66,11 @@ void TextFile::close()
 
 void TextFile::throwLineTooLong() const
 {
-    throw AutomationError(AutomationError::InputPastEndOfFile, QStringLiteral("Line %1 of %2 is longer than %3 bytes")
-                                                                   .arg(m_lineNumber + 1)
-                                                                   .arg(m_file.fileName())
-                                                                   .arg(MaxLineBytes));
+    throw AutomationError(AutomationError::InputPastEndOfFile,
+                          QStringLiteral("Line %1 of %2 is longer than %3 bytes")
+                              .arg(m_lineNumber + 1)
+                              .arg(m_file.fileName())
+                              .arg(MaxLineBytes));
 }
 
 bool TextFile::readChunk()

@@ -185,8 +185,8 @@ QByteArray encodeRecord(const ProgressRecord& record)
     return bytes;
 }
 
-void writeProgressFile(const QString& path, const ProgressHeader& header, const QList<ProgressRecord>& records,
-                       const QStringList& reads)
+void writeProgressFile(const QString& path, const ProgressHeader& header,
+                       const QList<ProgressRecord>& records, const QStringList& reads)
 {
     QByteArray bytes = encodeHeader(header);
     bytes.reserve(ProgressRecordSize * (records.size() + 1));

@@ -77,7 +77,7 @@ QByteArray encodeRecord(const ProgressRecord& record);
 // The header, then the records as records 2, 3, ...; replaces the file whole or leaves it alone,
 // and writes only where writeOutputFile does (never onto `reads`, the files the run reads).
 // AutomationError 52 when the file cannot or must not be written.
-void writeProgressFile(const QString& path, const ProgressHeader& header, const QList<ProgressRecord>& records,
-                       const QStringList& reads = {});
+void writeProgressFile(const QString& path, const ProgressHeader& header,
+                       const QList<ProgressRecord>& records, const QStringList& reads = {});
 
 } // namespace tallyboard

@@ -34,10 +34,11 @@ QByteArray readRegularFile(const QString& path, qint64 limit)
         throw AutomationError(AutomationError::FileNotFound, why);
     const QFileInfo info(path);
     if (info.size() > limit)
-        throw AutomationError(AutomationError::Overflow, QStringLiteral("%1 is %2 bytes, more than the %3 it may have")
-                                                             .arg(path)
-                                                             .arg(info.size())
-                                                             .arg(limit));
+        throw AutomationError(AutomationError::Overflow,
+                              QStringLiteral("%1 is %2 bytes, more than the %3 it may have")
+                                  .arg(path)
+                                  .arg(info.size())
+                                  .arg(limit));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AutomationError(AutomationError::FileNotFound,
@@ -45,8 +46,9 @@ QByteArray readRegularFile(const QString& path, qint64 limit)
     // At most one byte past the limit: a file that grew meanwhile is still refused, not read whole.
     const QByteArray content = file.read(limit + 1);
     if (content.size() > limit)
-        throw AutomationError(AutomationError::Overflow,
-                              QStringLiteral("%1 is more than the %2 bytes it may have").arg(path).arg(limit));
+        throw AutomationError(
+            AutomationError::Overflow,
+            QStringLiteral("%1 is more than the %2 bytes it may have").arg(path).arg(limit));
     return content;
 }
 
@@ -82,8 +84,9 @@ void writeOutputFile(const QString& path, const QByteArray& content, const QStri
     if (QFileInfo(path).isSymLink() && QFileInfo(target).isSymLink())
         throw refuse(QStringLiteral("the links go round in a circle"));
     if (info.exists() && !info.isFile())
-        throw refuse(info.isDir() ? QStringLiteral("it is a folder, not a file")
-                                  : QStringLiteral("it is not a regular file (a device, a FIFO or a socket)"));
+        throw refuse(info.isDir()
+                         ? QStringLiteral("it is a folder, not a file")
+                         : QStringLiteral("it is not a regular file (a device, a FIFO or a socket)"));
     const QString key = sameFileKey(target);
     for (const QString& read : reads)
         if (!read.isEmpty() && sameFileKey(read) == key)
