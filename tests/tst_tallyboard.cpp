@@ -510,6 +510,18 @@ private slots:
         tool->Move(float(30 * tx), 40 * ty, 300 * tx, 200 * ty);
         QCOMPARE(window->geometry(), QRect(30, 40, 300, 200));
 
+        // No larger than the screens together; the placement reported is the one the window has.
+        QRect screens;
+        for (const QScreen* screen : QGuiApplication::screens())
+            screens |= screen->geometry();
+        tool->Move(0, 0, 450000, 450000);
+        QCOMPARE(window->size(), screens.size());
+        tool->Shutdown();
+        const HostCall shutdown = manager->calls().constLast();
+        QCOMPARE(shutdown.call, QStringLiteral("ReportShutdown"));
+        QCOMPARE(qRound(shutdown.Width / tx), screens.width());
+        QCOMPARE(qRound(shutdown.Height / ty), screens.height());
+
         QCOMPARE(tool->DirectConnect(nullptr, QString()), -1);
         QCOMPARE(tool->ID(), ResID);
     }

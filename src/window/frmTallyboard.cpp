@@ -19,6 +19,8 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 
@@ -434,6 +436,14 @@ void frmTallyboard::setHeight(float twips)
     Move(Left(), Top(), Width(), twips);
 }
 
+QSize frmTallyboard::largestWindowSize()
+{
+    QRect all;
+    for (const QScreen* screen : QGuiApplication::screens())
+        all |= screen->geometry();
+    return all.size().boundedTo(QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX)).expandedTo(QSize(1, 1));
+}
+
 void frmTallyboard::Move(float left, float top, float width, float height)
 {
     QWidget* outer = outerWindow();
@@ -443,8 +453,11 @@ void frmTallyboard::Move(float left, float top, float width, float height)
     if (widthPx < 0 || heightPx < 0)
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("A window cannot be %1 x %2 twips").arg(width).arg(height));
+    // No larger than all the screens together: a window bigger than any display costs memory and
+    // time for nothing (a 30000 x 30000 window took 3.5 GB).
+    const QSize largest = largestWindowSize() - frame;
     outer->move(pixelsX(left), pixelsY(top));
-    outer->resize(widthPx, heightPx);
+    outer->resize(std::min(widthPx, largest.width()), std::min(heightPx, largest.height()));
 }
 
 } // namespace tallyboard

@@ -91,6 +91,8 @@ public:
     void setWidth(float twips);
     void setHeight(float twips);
     void Move(float left, float top, float width, float height);
+    // The size no window of the tool exceeds: the union of the screens (or Qt's own limit).
+    static QSize largestWindowSize();
 
 signals:
     void UserClose();
