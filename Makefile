@@ -43,13 +43,15 @@ soak: deps
 
 # The benchmarks (bench/), built with the rest in the normal build folder; BENCH_ARGS adds options,
 # for example BENCH_ARGS=--benchmark_filter=UnitClick.
-BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev
+BENCH_PACKAGES := $(PACKAGES) libbenchmark-dev hyperfine
 BENCH_ARGS ?=
 bench:
 	@scripts/install-deps.sh $(BENCH_PACKAGES)
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target tallyboard-bench
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target tallyboard-bare-tree tallyboard-host tallyboard-soak
 	$(BUILD_DIR)/bin/tallyboard-bench --benchmark_counters_tabular=true $(BENCH_ARGS)
+	bench/startup.sh $(BUILD_DIR)
 
 # The libFuzzer targets (fuzz/), built with clang in their own folder, each run for FUZZ_SECONDS on a
 # scratch copy of its corpus.

@@ -1,0 +1,27 @@
+// The whole-process start-up benchmark's baseline: a bare Qt program that shows a tree of N nodes
+// (as many as the tool shows) in a window and exits once it has been painted.
+#include <QApplication>
+#include <QTimer>
+#include <QTreeWidget>
+
+#include <cstdlib>
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const int nodes = argc > 1 ? std::atoi(argv[1]) : 0;
+    QTreeWidget tree;
+    tree.setHeaderHidden(true);
+    tree.resize(640, 480);
+    QList<QTreeWidgetItem*> items;
+    items.reserve(nodes);
+    for (int i = 0; i < nodes; ++i)
+        items << new QTreeWidgetItem(QStringList{QStringLiteral(" %1\tA lesson of the course\t\t\t00 Hr 01 Min").arg(i)});
+    tree.addTopLevelItems(items); // the tree owns them
+    tree.show();
+    QTimer::singleShot(0, &app, [&tree] {
+        tree.grab(); // painted once, as the host's report reads a painted window
+        QCoreApplication::quit();
+    });
+    return app.exec();
+}
