@@ -15,15 +15,20 @@ export QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= LC_ALL=C.UTF-8
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
+# The readers with a size limit take inputs up to it (the course file 16 MiB, the script 4 MiB, the
+# skin 1 MiB); libFuzzer grows its inputs towards the largest it may make.
+declare -A maxLength=([course]=16777216 [script]=4194304 [skin]=1048576 [skin_setup]=1048576)
+
 # All targets at once, each on one core.
 for target in "${targets[@]}"; do
     mkdir -p "$scratch/$target/corpus"
     cp "$here/corpus/$target/"* "$scratch/$target/corpus/"
-    dict=()
-    [ -f "$here/$target.dict" ] && dict=("-dict=$here/$target.dict")
+    options=()
+    [ -f "$here/$target.dict" ] && options=("-dict=$here/$target.dict")
+    [ -n "${maxLength[$target]:-}" ] && options+=("-max_len=${maxLength[$target]}")
     (cd "$scratch/$target" &&
         "$build/bin/fuzz_$target" -max_total_time="$seconds" -artifact_prefix="$scratch/$target/" \
-            "${dict[@]}" corpus >log 2>&1
+            "${options[@]}" corpus >log 2>&1
      echo $? >rc) &
 done
 wait

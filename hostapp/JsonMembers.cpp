@@ -48,10 +48,15 @@ private:
     QString string()
     {
         const char* start = m_at++;
-        while (m_at != m_end && *m_at != '"')
+        bool escaped = false;
+        while (m_at != m_end && *m_at != '"') {
+            escaped = escaped || *m_at == '\\';
             m_at += *m_at == '\\' ? 2 : 1;
+        }
         ++m_at;
-        return QJsonDocument::fromJson("[" + QByteArray(start, int(m_at - start)) + "]")
+        if (!escaped) // the common case, without a second parse
+            return QString::fromUtf8(start + 1, qsizetype(m_at - start) - 2);
+        return QJsonDocument::fromJson("[" + QByteArray(start, qsizetype(m_at - start)) + "]")
             .array()
             .at(0)
             .toString();

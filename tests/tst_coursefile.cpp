@@ -175,6 +175,22 @@ private slots:
         QTest::newRow("repeated ToolId")
             << course(unit + R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L"}, )" + unit.chopped(2)) << 5
             << QStringList{"item 3", "\"1.1\"", "item 1"};
+        QTest::newRow("ItemType not a kind of item")
+            << course(unit + R"({"ToolId": "1.1.1", "ItemType": 9, "Title": "L"})") << 5
+            << QStringList{"item 2", "\"1.1.1\"", "\"ItemType\"", "9"};
+        // QJsonDocument would take the last of a repeated member in silence, in either order.
+        QTest::newRow("member given twice, the later refused")
+            << course(unit + R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L", "Title": "M"})") << 5
+            << QStringList{"item 2", "\"1.1.1\"", "\"Title\"", "twice"};
+        QTest::newRow("member given twice, once escaped")
+            << course(unit + R"({"ToolId": "1.1.1", "\u0054itle": "L", "ItemType": 0, "Title": "M"})") << 5
+            << QStringList{"item 2", "\"Title\"", "twice"};
+        QTest::newRow("course member given twice")
+            << QByteArray(R"({"title": "x", "items": [], "title": "y"})") << 5
+            << QStringList{"\"title\"", "twice"};
+        QTest::newRow("NUL in a title")
+            << course(unit + R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L\u0000M"})") << 5
+            << QStringList{"item 2", "\"Title\"", "NUL"};
         QTest::newRow("no unit component") << course(R"({"ToolId": "1", "ItemType": 1, "Title": "U"})") << 5
                                            << QStringList{"item 1", "\"IndexKey\"", "\"1\""};
         QTest::newRow("unit past 255") << course(R"({"ToolId": "1.256.1", "ItemType": 0, "Title": "L"})") << 5

@@ -15,11 +15,11 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
-#include <QGuiApplication>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
