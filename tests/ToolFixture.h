@@ -17,6 +17,8 @@
 #include <QDirIterator>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QtTest>
 
 #include <utility>
@@ -161,6 +163,20 @@ template <typename T> inline T* control(const char* name)
 {
     QWidget* window = toolWindow();
     return window ? window->findChild<T*>(QLatin1String(name)) : nullptr;
+}
+
+// One of the tool's trees, and its node with a key.
+inline QTreeWidget* tree(const char* name)
+{
+    return control<QTreeWidget>(name);
+}
+
+inline QTreeWidgetItem* node(const char* treeName, const QString& key)
+{
+    for (QTreeWidgetItemIterator it(tree(treeName)); *it; ++it)
+        if ((*it)->data(0, Qt::UserRole).toString() == key)
+            return *it;
+    return nullptr;
 }
 
 // A test whose every function starts with a fresh installation, a shown host window, its manager,

@@ -168,8 +168,6 @@ class TestFaults : public ToolTest {
         return loose;
     }
 
-    QTreeWidget* tree(const char* name) const { return control<QTreeWidget>(name); }
-
     // Outlives the tool of its test: the fixture releases the tool first.
     std::unique_ptr<LooseCollection> loose;
 

@@ -65,19 +65,6 @@ ProgressHeader headerFor(const QList<ProgressRecord>& records)
     return header;
 }
 
-QTreeWidget* tree(const char* name)
-{
-    return control<QTreeWidget>(name);
-}
-
-QTreeWidgetItem* node(const char* treeName, const QString& key)
-{
-    for (QTreeWidgetItemIterator it(tree(treeName)); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key)
-            return *it;
-    return nullptr;
-}
-
 qint32 foreOf(QTreeWidgetItem* item)
 {
     const QColor colour = item->foreground(0).color();

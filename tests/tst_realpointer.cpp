@@ -18,19 +18,6 @@ using namespace tallyboard::testing;
 
 namespace {
 
-QTreeWidget* tree(const char* name)
-{
-    return control<QTreeWidget>(name);
-}
-
-QTreeWidgetItem* node(const char* treeName, const QString& key)
-{
-    for (QTreeWidgetItemIterator it(tree(treeName)); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key)
-            return *it;
-    return nullptr;
-}
-
 // Every node's colours, by tree and key.
 QHash<QString, QString> colours()
 {

@@ -9,11 +9,6 @@ using namespace tallyboard::testing;
 
 namespace {
 
-QTreeWidget* tree(const char* name)
-{
-    return toolWindow()->findChild<QTreeWidget*>(QLatin1String(name));
-}
-
 QLabel* label(const char* name)
 {
     return toolWindow()->findChild<QLabel*>(QLatin1String(name));
