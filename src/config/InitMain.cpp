@@ -194,8 +194,8 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
 
         roseExit->Move(ExitLeft, ExitTop, ExitWidth, ExitHeight);
         roseExit->setImageFolder(bmpFolder);
-        roseExit->SetBackdrop(LoadPicture(skinFile(pictureFolder, m_BackGround)), BackdropWidth,
-                              BackdropHeight, qint16(ExitLeft), qint16(ExitTop), 1);
+        // The same picture as the window's, decoded once: a 640 x 480 bitmap is a costly read.
+        roseExit->SetBackdrop(m_Picture, BackdropWidth, BackdropHeight, qint16(ExitLeft), qint16(ExitTop), 1);
         roseExit->AddButton(QStringLiteral("ExitButton"));
         roseExit->SetButtonMenu(QStringLiteral("ExitMenu"),
                                 QStringLiteral("109,") + m_ExitMenu + QStringLiteral(",0,0"));
