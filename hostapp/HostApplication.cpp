@@ -173,6 +173,7 @@ HostSession::HostSession(const HostOptions& options, QList<ScriptStep> script, R
     m_window = std::make_unique<HostWindow>();
     m_manager = std::make_unique<ToolManager>(m_window.get());
     CInfoRequestor::setToolsFolder(options.toolsFolder);
+    m_filesRead = findFilesRead();
 
     connect(m_manager.get(), &ToolManager::called, m_window.get(), &HostWindow::showCall);
     connect(m_manager.get(), &ToolManager::toolReleased, this, &HostSession::toolReleased);
@@ -380,14 +381,15 @@ QObject* HostSession::menuData() const
 
 void HostSession::writeReport(const QString& path)
 {
-    writeOutputFile(path, QJsonDocument(report()).toJson(QJsonDocument::Indented), filesRead());
+    writeOutputFile(path, QJsonDocument(report()).toJson(QJsonDocument::Indented), m_filesRead);
 }
 
-QStringList HostSession::filesRead() const
+QStringList HostSession::findFilesRead() const
 {
     QStringList reads{m_options.progressFile, m_options.courseFile, m_options.scriptFile};
-    QDirIterator skin(CInfoRequestor::toolsFolder(), QDir::Files | QDir::System | QDir::Hidden,
-                      QDirIterator::Subdirectories);
+    // The skin: the tool's own folder, not the whole tools folder, which could be any tree.
+    QDirIterator skin(QDir(CInfoRequestor::toolsFolder()).filePath(QStringLiteral("Tallyboard")),
+                      QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
     while (skin.hasNext())
         reads << skin.next();
     return reads;
@@ -404,7 +406,7 @@ void HostSession::writeScreenshot(const QString& path)
     if (!buffer.open(QIODevice::WriteOnly) || !window->grab().save(&buffer, "PNG"))
         throw AutomationError(AutomationError::BadFileName,
                               QStringLiteral("%1: the picture cannot be made").arg(path));
-    writeOutputFile(path, png, filesRead());
+    writeOutputFile(path, png, m_filesRead);
 }
 
 void HostSession::stepFailed(int line, const QString& message)

@@ -72,8 +72,6 @@ public:
     QObject* menuData() const override;
     void writeReport(const QString& path) override;
     void writeScreenshot(const QString& path) override;
-    // Every file the run reads, which no output may overwrite.
-    QStringList filesRead() const;
     void stepFailed(int line, const QString& message) override;
 
     QJsonObject report() const;
@@ -88,8 +86,10 @@ private:
     void finish();
     void toolReleased();
     void startUpFailed(const QString& what, const std::exception& error);
+    QStringList findFilesRead() const; // once, at the start
 
     HostOptions m_options;
+    QStringList m_filesRead; // every file the run reads, which no output may overwrite
     RunMode m_mode;
     QTextStream& m_out;
     QTextStream& m_err;

@@ -70,7 +70,9 @@ QPoint pointOutside(const QRect& area)
 ScriptPointer::ScriptPointer(QObject* parent)
     : QObject(parent)
 {
-    QCoreApplication::instance()->installEventFilter(this);
+    // Only the X server's events are awaited: elsewhere nothing watches the application's events.
+    if (realPointer())
+        QCoreApplication::instance()->installEventFilter(this);
 }
 
 ScriptPointer::~ScriptPointer() = default;
@@ -127,22 +129,8 @@ void ScriptPointer::moveTo(QPoint global)
 
 void ScriptPointer::leave(const QRect& area)
 {
-    const QPoint to = pointOutside(area);
-    if (topmostAt(to)) {
-        moveTo(to); // the pointer cannot leave the application's windows: onto another of them
-        return;
-    }
-    const QPointer<QWindow> before = realPointer() ? topmostAt(QCursor::pos()) : m_over.data();
-    m_over = nullptr;
-    if (realPointer()) {
-        moveRealPointer(to, nullptr, before);
-        return;
-    }
-    if (before)
-        deliverLeave(before);
-    if (isPlatform("offscreen"))
-        QCursor::setPos(to); // the platform sends its own leave to the window it chose
-    QCoreApplication::processEvents();
+    // Where the application's windows cover the screens, that is onto another of them.
+    moveTo(pointOutside(area));
 }
 
 void ScriptPointer::moveRealPointer(QPoint global, QWindow* over, QWindow* before)

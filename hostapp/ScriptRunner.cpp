@@ -460,14 +460,8 @@ void ScriptRunner::clickAt(QWidget* widget, QPoint at)
 
 void ScriptRunner::leaveWindows()
 {
-    QRect area;
-    if (QWidget* window = findToolWindow()) {
-        const QWidget* outer = qobject_cast<QMdiSubWindow*>(window->parentWidget());
-        outer = outer ? outer : window;
-        area = outer->isWindow() ? outer->frameGeometry()
-                                 : QRect(outer->mapToGlobal(QPoint(0, 0)), outer->size());
-    }
-    m_pointer.leave(area);
+    const QWidget* window = findToolWindow();
+    m_pointer.leave(window ? outerGeometryOnScreen(window) : QRect());
 }
 
 } // namespace tallyboard::host

@@ -162,13 +162,6 @@ int pointerCode()
     return cursor->shape() == Qt::WaitCursor ? 11 : 99;
 }
 
-const QWidget* outerWidget(const QWidget* window)
-{
-    if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
-        return sub;
-    return window;
-}
-
 QRect outerGeometry(const QWidget* window)
 {
     if (const auto* sub = qobject_cast<const QMdiSubWindow*>(window->parentWidget()))
@@ -184,10 +177,13 @@ QJsonObject pixelRect(const QRect& rect)
             {QStringLiteral("height"), rect.height()}};
 }
 
-QRect globalRect(const QWidget* widget, const QRect& inParent)
+QRect outerGeometryOnScreen(const QWidget* window)
 {
-    const QWidget* parent = widget->parentWidget();
-    return widget->isWindow() || !parent ? inParent : QRect(parent->mapToGlobal(inParent.topLeft()), inParent.size());
+    const auto* sub = qobject_cast<const QMdiSubWindow*>(window->parentWidget());
+    const QWidget* outer = sub ? static_cast<const QWidget*>(sub) : window;
+    if (outer->isWindow())
+        return outer->frameGeometry();
+    return QRect(outer->mapToGlobal(QPoint(0, 0)), outer->size());
 }
 
 double twipsX(double pixels)
@@ -249,7 +245,7 @@ QJsonValue windowReport(QWidget* window)
                        {QStringLiteral("top"), twipsY(outer.y())},
                        {QStringLiteral("width"), twipsX(outer.width())},
                        {QStringLiteral("height"), twipsY(outer.height())},
-                       {QStringLiteral("onScreen"), pixelRect(globalRect(outerWidget(window), outer))},
+                       {QStringLiteral("onScreen"), pixelRect(outerGeometryOnScreen(window))},
                        {QStringLiteral("pointer"), pointerCode()},
                        {QStringLiteral("labels"), labels},
                        {QStringLiteral("unitTree"), treeOrNull(unitTreeOf(window))},

@@ -41,6 +41,8 @@ int pointerCode();
 
 // The window's outer edges in pixels: its MDI sub-window's, its frame's, or its own as a child.
 QRect outerGeometry(const QWidget* window);
+// The same in the screen's pixels.
+QRect outerGeometryOnScreen(const QWidget* window);
 double twipsX(double pixels);
 double twipsY(double pixels);
 

@@ -57,7 +57,7 @@ only_contract_symbols() {
 }
 check "the contract library exports only the contract's symbols" only_contract_symbols
 
-# The versions the package answers to: 0.1 and 0.0 (same major version), never 1.
+# The versions the package answers to: 0.1 (the same major version), never 1.0.
 package_versions() {
     mkdir -p "$scratch/versions"
     cat >"$scratch/versions/CMakeLists.txt" <<'EOF'

@@ -81,7 +81,7 @@ void writeOutputFile(const QString& path, const QByteArray& content, const QStri
         throw AutomationError(AutomationError::BadFileName, QStringLiteral("No file name given"));
     const QString target = writtenPath(path);
     const QFileInfo info(target);
-    if (QFileInfo(path).isSymLink() && QFileInfo(target).isSymLink())
+    if (info.isSymLink()) // still a link after writtenPath's hops
         throw refuse(QStringLiteral("the links go round in a circle"));
     if (info.exists() && !info.isFile())
         throw refuse(info.isDir()
