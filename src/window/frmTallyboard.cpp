@@ -95,12 +95,8 @@ void frmTallyboard::takeOwnLook()
     if (!style)
         return;
     style->setParent(this);
-    QPalette palette;
-    const QPalette standard = style->standardPalette();
-    for (int group = 0; group < QPalette::NColorGroups; ++group)
-        for (int role = 0; role < QPalette::NColorRoles; ++role)
-            palette.setBrush(QPalette::ColorGroup(group), QPalette::ColorRole(role),
-                             standard.brush(QPalette::ColorGroup(group), QPalette::ColorRole(role)));
+    QPalette palette = style->standardPalette();
+    palette.setResolveMask(~QPalette::ResolveMask(0)); // every colour set: none comes from the host
     setPalette(palette);
     setStyle(style);
     for (QWidget* control : findChildren<QWidget*>())
