@@ -8,7 +8,7 @@ build="${1:?build folder}"
 seconds="${2:-60}"
 shift 2 || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(skin skin_setup conversions keys progress course script pictures)
+[ ${#targets[@]} -gt 0 ] || targets=(skin skin_setup conversions keys progress description course script pictures)
 
 scratch="$(mktemp -d "${TMPDIR:-/tmp}/tallyboard-fuzz.XXXXXX")"
 export QT_QPA_PLATFORM=offscreen QT_QPA_PLATFORMTHEME= LC_ALL=C.UTF-8
@@ -16,8 +16,9 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 
 # The readers with a size limit take inputs up to it (the course file 16 MiB, the script 4 MiB, the
-# skin 1 MiB); libFuzzer grows its inputs towards the largest it may make.
-declare -A maxLength=([course]=16777216 [script]=4194304 [skin]=1048576 [skin_setup]=1048576)
+# skin 1 MiB, the progress description 64 KiB); libFuzzer grows its inputs towards the largest it
+# may make.
+declare -A maxLength=([course]=16777216 [script]=4194304 [skin]=1048576 [skin_setup]=1048576 [description]=65536)
 
 # All targets at once, each on one core.
 for target in "${targets[@]}"; do

@@ -102,6 +102,43 @@ void refuseUnknownMembers(const Place& place, const QJsonObject& object, auto kn
                        QStringLiteral("unknown member \"%1\"").arg(it.key()));
 }
 
+// An item's members in the order of ItemMembers, undefined where absent, found in one pass over the
+// object (looking each one up by name was a tenth of reading a large course).
+class ItemValues {
+public:
+    ItemValues(const Place& place, const QJsonObject& object)
+        : m_place(place)
+    {
+        m_values.fill(QJsonValue(QJsonValue::Undefined));
+        for (auto it = object.begin(); it != object.end(); ++it) {
+            const auto known = std::find(ItemMembers.begin(), ItemMembers.end(), it.key());
+            if (known == ItemMembers.end())
+                place.fail(AutomationError::InvalidArgument,
+                           QStringLiteral("unknown member \"%1\"").arg(it.key()));
+            m_values[std::size_t(known - ItemMembers.begin())] = it.value();
+        }
+    }
+
+    QJsonValue optional(QLatin1String member) const { return m_values[indexOf(member)]; }
+
+    QJsonValue required(QLatin1String member) const
+    {
+        const QJsonValue& value = m_values[indexOf(member)];
+        if (value.isUndefined())
+            m_place.fail(AutomationError::InvalidArgument, QStringLiteral("member \"%1\" is missing").arg(member));
+        return value;
+    }
+
+private:
+    static std::size_t indexOf(QLatin1String member)
+    {
+        return std::size_t(std::find(ItemMembers.begin(), ItemMembers.end(), member) - ItemMembers.begin());
+    }
+
+    const Place& m_place;
+    std::array<QJsonValue, ItemMembers.size()> m_values;
+};
+
 QJsonValue required(const Place& place, const QJsonObject& object, QLatin1String member)
 {
     const QJsonValue value = object.value(member);
@@ -186,32 +223,32 @@ qint32 indexKeyFromToolId(const Place& place, const QString& toolId)
 
 std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object)
 {
-    refuseUnknownMembers(place, object, ItemMembers);
+    const ItemValues values(place, object);
     auto item = std::make_unique<MenuItem>();
 
     const QLatin1String toolIdMember("ToolId");
-    item->setToolId(textOf(place, required(place, object, toolIdMember), toolIdMember));
+    item->setToolId(textOf(place, values.required(toolIdMember), toolIdMember));
     if (item->ToolId().isEmpty())
         place.fail(AutomationError::InvalidArgument, QStringLiteral("member \"ToolId\" is empty"));
 
     const QLatin1String itemType("ItemType");
-    item->setItemType(integerOf(place, required(place, object, itemType), itemType));
+    item->setItemType(integerOf(place, values.required(itemType), itemType));
     if (item->ItemType() < 0 || item->ItemType() > 2)
         place.fail(AutomationError::InvalidArgument,
                    QStringLiteral("member \"ItemType\" must be 0 (lesson), 1 (unit) or 2 (tool), not %1")
                        .arg(item->ItemType()));
 
     const QLatin1String title("Title");
-    item->setTitle(textOf(place, required(place, object, title), title));
+    item->setTitle(textOf(place, values.required(title), title));
 
     const QLatin1String indexKey("IndexKey");
-    if (const QJsonValue value = object.value(indexKey); !value.isUndefined())
+    if (const QJsonValue value = values.optional(indexKey); !value.isUndefined())
         item->setIndexKey(integerOf(place, value, indexKey));
     else
         item->setIndexKey(indexKeyFromToolId(place, item->ToolId()));
 
     const QLatin1String totalSeconds("TotalSeconds");
-    if (const QJsonValue value = object.value(totalSeconds); !value.isUndefined()) {
+    if (const QJsonValue value = values.optional(totalSeconds); !value.isUndefined()) {
         const double seconds = numberOf(place, value, totalSeconds);
         if (seconds < 0)
             place.fail(
@@ -221,15 +258,15 @@ std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object
     }
 
     const QLatin1String lastDate("LastDate");
-    if (const QJsonValue value = object.value(lastDate); !value.isUndefined())
+    if (const QJsonValue value = values.optional(lastDate); !value.isUndefined())
         item->setLastDate(dateTimeOf(place, value, lastDate));
 
     const QLatin1String entered("Entered");
-    if (const QJsonValue value = object.value(entered); !value.isUndefined())
+    if (const QJsonValue value = values.optional(entered); !value.isUndefined())
         item->setEntered(flagOf(place, value, entered));
 
     const QLatin1String totalMinutes("TotalMinutes");
-    if (const QJsonValue value = object.value(totalMinutes); !value.isUndefined()) {
+    if (const QJsonValue value = values.optional(totalMinutes); !value.isUndefined()) {
         item->setTotalMinutes(integerOf(place, value, totalMinutes));
     } else {
         try {

@@ -3,6 +3,7 @@
 #include "CourseFile.h"
 #include "HostWindow.h"
 #include "InfoRequestor.h"
+#include "JsonText.h"
 #include "MenuData.h"
 #include "ProcessMemory.h"
 #include "SkinCheck.h"
@@ -23,7 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonDocument>
+#include <QLayout>
 #include <QMdiArea>
 #include <QPixmap>
 #include <QScreen>
@@ -34,6 +35,8 @@
 #include <algorithm>
 
 namespace tallyboard::host {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -226,13 +229,15 @@ void HostSession::placeWindow()
     }
     // Offscreen the host window is made big enough that its MDI area holds the whole screen, where
     // the tool centres itself, so that every control of the tool lies where pointer steps reach.
+    // Measured by laying it out before it is shown: painted at one size and then another, the
+    // window's backing store was a third of the host's fresh memory at start-up.
     m_window->resize(1024, 768);
-    m_window->show();
-    settle();
+    m_window->layout()->activate();
     const QScreen* screen = m_window->screen() ? m_window->screen() : QGuiApplication::primaryScreen();
     const QSize wanted = screen->availableGeometry().size() + QSize(40, 120);
     const QSize missing = (wanted - m_window->mdiArea()->size()).expandedTo(QSize(0, 0));
     m_window->resize(m_window->size() + missing);
+    m_window->show();
     settle();
 }
 
@@ -381,7 +386,7 @@ QObject* HostSession::menuData() const
 
 void HostSession::writeReport(const QString& path)
 {
-    writeOutputFile(path, QJsonDocument(report()).toJson(QJsonDocument::Indented), m_filesRead);
+    writeOutputFile(path, reportText(), m_filesRead);
 }
 
 QStringList HostSession::findFilesRead() const
@@ -416,23 +421,39 @@ void HostSession::stepFailed(int line, const QString& message)
         m_err << "tallyboard-host: script line " << line << ": " << message << Qt::endl;
 }
 
-QJsonObject HostSession::report() const
+QByteArray HostSession::reportText() const
 {
     // Measured before the report is built, so that the report's own memory does not count.
     const std::optional<qint64> resident = residentKiB();
     const qint64 heap = heapInUseKiB();
-    QJsonArray calls;
+    JsonText out;
+    out.beginObject();
+    out.key("init"_L1);
+    out.value(m_init);
+    out.key("calls"_L1);
+    out.beginArray();
     for (const HostCall& call : m_manager->calls())
-        calls.append(callReport(call));
-    return {{QStringLiteral("init"), m_init},
-            {QStringLiteral("calls"), calls},
-            {QStringLiteral("hostEnabled"), m_window->isEnabled()},
-            {QStringLiteral("window"), windowReport(findToolWindow())},
-            {QStringLiteral("hostWindow"), hostWindowReport(m_window.get())},
-            {QStringLiteral("menu"), menuReport(m_course.get())},
-            {QStringLiteral("script"), m_stepErrors},
-            {QStringLiteral("residentKiB"), resident ? QJsonValue(*resident) : QJsonValue(QJsonValue::Null)},
-            {QStringLiteral("heapKiB"), heap}};
+        out.value(QJsonValue(callReport(call)));
+    out.endArray();
+    out.key("hostEnabled"_L1);
+    out.value(m_window->isEnabled());
+    out.key("window"_L1);
+    out.value(windowReport(findToolWindow()));
+    out.key("hostWindow"_L1);
+    out.value(QJsonValue(hostWindowReport(m_window.get())));
+    out.key("menu"_L1);
+    writeMenuReport(out, m_course.get());
+    out.key("script"_L1);
+    out.value(QJsonValue(m_stepErrors));
+    out.key("residentKiB"_L1);
+    if (resident)
+        out.value(*resident);
+    else
+        out.null();
+    out.key("heapKiB"_L1);
+    out.value(heap);
+    out.endObject();
+    return out.bytes();
 }
 
 QString HostSession::summary() const

@@ -74,7 +74,7 @@ public:
     void writeScreenshot(const QString& path) override;
     void stepFailed(int line, const QString& message) override;
 
-    QJsonObject report() const;
+    QByteArray reportText() const;
     QString summary() const;
     HostWindow& window() const { return *m_window; }
     ToolManager& manager() const { return *m_manager; }

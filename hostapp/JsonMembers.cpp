@@ -5,11 +5,46 @@
 #include <QJsonValue>
 #include <QSet>
 
+#include <algorithm>
+#include <vector>
+
 namespace tallyboard::host {
 
 namespace {
 
-// Walks a text QJsonDocument has accepted, so it need not check what that parser checked.
+// A member name or an array position on the way from the top to the value being walked.
+struct Step {
+    QByteArray name; // UTF-8
+    int position = -1;
+};
+
+// The names of one object so far: a short list searched in turn, a set once it is long, so that an
+// object of a million members is not a quadratic walk.
+class MemberNames {
+public:
+    bool insert(const QByteArray& name)
+    {
+        if (m_set.isEmpty()) {
+            if (std::find(m_list.cbegin(), m_list.cend(), name) != m_list.cend())
+                return false;
+            m_list.push_back(name);
+            if (m_list.size() > ShortList)
+                m_set = QSet<QByteArray>(m_list.cbegin(), m_list.cend());
+            return true;
+        }
+        const qsizetype before = m_set.size();
+        m_set.insert(name);
+        return m_set.size() != before;
+    }
+
+private:
+    static constexpr std::size_t ShortList = 16;
+    std::vector<QByteArray> m_list;
+    QSet<QByteArray> m_set;
+};
+
+// Walks a text QJsonDocument has accepted, so it need not check what that parser checked. Names
+// are compared as UTF-8 without copying, unless escapes make them differ from their text.
 class Walk {
 public:
     explicit Walk(const QByteArray& json)
@@ -18,17 +53,17 @@ public:
     {
     }
 
-    std::optional<RepeatedMember> value(QStringList& place)
+    std::optional<RepeatedMember> value()
     {
         skipSpace();
         if (m_at == m_end)
             return std::nullopt;
         if (*m_at == '{')
-            return object(place);
+            return object();
         if (*m_at == '[')
-            return array(place);
+            return array();
         if (*m_at == '"')
-            string();
+            skipString();
         else
             while (m_at != m_end && !isDelimiter(*m_at))
                 ++m_at;
@@ -44,28 +79,42 @@ private:
             ++m_at;
     }
 
-    // A string as QJsonDocument reads it, escapes and all.
-    QString string()
+    // Past the closing quote; true when the string holds an escape.
+    bool skipString()
     {
-        const char* start = m_at++;
+        ++m_at;
         bool escaped = false;
         while (m_at != m_end && *m_at != '"') {
             escaped = escaped || *m_at == '\\';
             m_at += *m_at == '\\' ? 2 : 1;
         }
         ++m_at;
-        if (!escaped) // the common case, without a second parse
-            return QString::fromUtf8(start + 1, qsizetype(m_at - start) - 2);
-        return QJsonDocument::fromJson("[" + QByteArray(start, qsizetype(m_at - start)) + "]")
-            .array()
-            .at(0)
-            .toString();
+        return escaped;
     }
 
-    std::optional<RepeatedMember> object(QStringList& place)
+    // A name as QJsonDocument reads it, escapes and all, in UTF-8.
+    QByteArray name()
+    {
+        const char* start = m_at;
+        const bool escaped = skipString();
+        const auto length = qsizetype(m_at - start);
+        if (!escaped) // the common case, without a copy or a second parse
+            return QByteArray::fromRawData(start + 1, length - 2);
+        return QJsonDocument::fromJson("[" + QByteArray(start, length) + "]").array().at(0).toString().toUtf8();
+    }
+
+    std::optional<RepeatedMember> repeated(const QByteArray& name) const
+    {
+        RepeatedMember found{{}, QString::fromUtf8(name)};
+        for (const Step& step : m_place)
+            found.place.append(step.position < 0 ? QString::fromUtf8(step.name) : QString::number(step.position));
+        return found;
+    }
+
+    std::optional<RepeatedMember> object()
     {
         ++m_at;
-        QSet<QString> names;
+        MemberNames names;
         for (;;) {
             skipSpace();
             if (m_at == m_end || *m_at == '}')
@@ -74,22 +123,21 @@ private:
                 ++m_at;
                 continue;
             }
-            const QString name = string();
-            if (names.contains(name))
-                return RepeatedMember{place, name};
-            names.insert(name);
+            const QByteArray member = name();
+            if (!names.insert(member))
+                return repeated(member);
             skipSpace();
             ++m_at; // the colon
-            place.append(name);
-            if (auto repeated = value(place))
-                return repeated;
-            place.removeLast();
+            m_place.push_back({member});
+            if (auto found = value())
+                return found;
+            m_place.pop_back();
         }
         ++m_at;
         return std::nullopt;
     }
 
-    std::optional<RepeatedMember> array(QStringList& place)
+    std::optional<RepeatedMember> array()
     {
         ++m_at;
         int position = 0;
@@ -101,10 +149,10 @@ private:
                 ++m_at;
                 continue;
             }
-            place.append(QString::number(position++));
-            if (auto repeated = value(place))
-                return repeated;
-            place.removeLast();
+            m_place.push_back({{}, position++});
+            if (auto found = value())
+                return found;
+            m_place.pop_back();
         }
         ++m_at;
         return std::nullopt;
@@ -112,14 +160,14 @@ private:
 
     const char* m_at;
     const char* m_end;
+    std::vector<Step> m_place;
 };
 
 } // namespace
 
 std::optional<RepeatedMember> firstRepeatedMember(const QByteArray& json)
 {
-    QStringList place;
-    return Walk(json).value(place);
+    return Walk(json).value();
 }
 
 } // namespace tallyboard::host

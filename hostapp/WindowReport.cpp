@@ -1,5 +1,6 @@
 #include "WindowReport.h"
 
+#include "JsonText.h"
 #include "MenuData.h"
 #include "ToolManager.h"
 
@@ -17,6 +18,8 @@
 #include <QTreeWidgetItemIterator>
 
 namespace tallyboard::host {
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -285,22 +288,26 @@ QJsonObject callReport(const HostCall& call)
     return report;
 }
 
-QJsonArray menuReport(const MenuCollection* menu)
+void writeMenuReport(JsonText& out, const MenuCollection* menu)
 {
-    QJsonArray items;
-    if (!menu)
-        return items;
-    for (int position = 1; position <= menu->Count(); ++position) {
+    out.beginArray();
+    for (int position = 1; menu && position <= menu->Count(); ++position) {
         const MenuItem* item = menu->itemAt(position);
-        items.append(
-            QJsonObject{{QStringLiteral("ToolId"), item->ToolId()},
-                        {QStringLiteral("Entered"), item->Entered()},
-                        {QStringLiteral("TotalSeconds"), item->TotalSeconds()},
-                        {QStringLiteral("LastDate"), item->LastDate().isValid()
-                                                         ? QJsonValue(item->LastDate().toString(Qt::ISODate))
-                                                         : QJsonValue(QJsonValue::Null)}});
+        out.beginObject();
+        out.key("ToolId"_L1);
+        out.value(QStringView(item->ToolId()));
+        out.key("Entered"_L1);
+        out.value(item->Entered());
+        out.key("TotalSeconds"_L1);
+        out.value(double(item->TotalSeconds()));
+        out.key("LastDate"_L1);
+        if (item->LastDate().isValid())
+            out.value(QStringView(item->LastDate().toString(Qt::ISODate)));
+        else
+            out.null();
+        out.endObject();
     }
-    return items;
+    out.endArray();
 }
 
 QString describeCall(const HostCall& call)

@@ -18,6 +18,8 @@ class QWidget;
 // by item roles, places from widget geometry.
 namespace tallyboard::host {
 
+class JsonText;
+
 class MenuCollection;
 struct HostCall;
 
@@ -54,8 +56,8 @@ QJsonValue windowReport(QWidget* window);
 // widget (the MDI area).
 QJsonObject hostWindowReport(const QMainWindow* window);
 QJsonObject callReport(const HostCall& call);
-// Every menu item in collection order, with the progress the tool wrote onto it.
-QJsonArray menuReport(const MenuCollection* menu);
+// Every menu item in collection order, with the progress the tool wrote onto it, as an array.
+void writeMenuReport(JsonText& out, const MenuCollection* menu);
 
 // One line for a call the tool made on the host.
 QString describeCall(const HostCall& call);

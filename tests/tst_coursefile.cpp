@@ -185,6 +185,12 @@ private slots:
         QTest::newRow("member given twice, once escaped")
             << course(unit + R"({"ToolId": "1.1.1", "\u0054itle": "L", "ItemType": 0, "Title": "M"})") << 5
             << QStringList{"item 2", "\"Title\"", "twice"};
+        QByteArray manyMembers = R"({"ToolId": "1.1.1", "ItemType": 0, )";
+        for (int i = 0; i < 40; ++i)
+            manyMembers += "\"x" + QByteArray::number(i) + "\": 0, ";
+        QTest::newRow("member given twice among many")
+            << course(unit + manyMembers + R"("x7": 1, "Title": "L"})") << 5
+            << QStringList{"item 2", "\"x7\"", "twice"};
         QTest::newRow("course member given twice")
             << QByteArray(R"({"title": "x", "items": [], "title": "y"})") << 5
             << QStringList{"\"title\"", "twice"};

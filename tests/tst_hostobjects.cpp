@@ -1,6 +1,7 @@
 #include "ErrorOf.h"
 #include "HostMainWindow.h"
 #include "InfoRequestor.h"
+#include "JsonText.h"
 #include "MenuData.h"
 #include "platform/MemberAccess.h"
 #include "platform/User32.h"
@@ -16,6 +17,9 @@
 #include <tallyboard/IPathInfo.h>
 #include <tallyboard/IResTalk.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMenuBar>
 #include <QPluginLoader>
 #include <QSignalSpy>
@@ -28,6 +32,7 @@
 #include <vector>
 
 using namespace tallyboard;
+using namespace Qt::StringLiterals;
 using namespace tallyboard::testing;
 using namespace tallyboard::host;
 
@@ -422,6 +427,51 @@ private slots:
         QVERIFY2(heapReserved - heapBefore >= Least && heapWritten - heapReserved >= Least,
                  qPrintable(figures));
         QVERIFY2(heapWritten - heapAfter >= 2 * Least, qPrintable(figures));
+    }
+
+    // The report's writer gives QJsonDocument's own text, byte for byte.
+    void jsonTextWritesWhatQJsonDocumentWrites_data()
+    {
+        QTest::addColumn<QJsonValue>("value");
+        const auto object = [](const char* key, const QJsonValue& value) {
+            return QJsonObject{{QLatin1String(key), value}};
+        };
+        QTest::newRow("empty object") << QJsonValue(QJsonObject());
+        QTest::newRow("empty array") << QJsonValue(QJsonArray());
+        QTest::newRow("scalars") << QJsonValue(QJsonArray{true, false, QJsonValue::Null, 0, -42,
+                                                          qint64(1) << 53, 142.5, -0.001, 1e300});
+        QTest::newRow("escapes")
+            << QJsonValue(object("text", QStringLiteral("quote \" backslash \\ tab \t line \n cr \r "
+                                                        "feed \f back \b bell \a unit \x1f slash /")));
+        QTest::newRow("beyond ASCII") << QJsonValue(object("Lecci\u00f3n", QStringLiteral("\u00e9t\u00e9 \u65e5 \U0001F600")));
+        QTest::newRow("nesting") << QJsonValue(QJsonObject{
+            {QStringLiteral("b"), QJsonArray{QJsonObject{}, QJsonArray{QJsonArray{1}}, QJsonObject{{"x", 1}}}},
+            {QStringLiteral("a"), QJsonObject{{"inner", QJsonArray{QStringLiteral("one")}}}}});
+    }
+
+    void jsonTextWritesWhatQJsonDocumentWrites()
+    {
+        QFETCH(QJsonValue, value);
+        JsonText out;
+        out.value(value);
+        const QJsonDocument document =
+            value.isObject() ? QJsonDocument(value.toObject()) : QJsonDocument(value.toArray());
+        QCOMPARE(out.bytes(), document.toJson(QJsonDocument::Indented));
+    }
+
+    void jsonTextWritesMembersInTheirOrder()
+    {
+        JsonText out;
+        out.beginObject();
+        out.key("zebra"_L1);
+        out.value(1.5);
+        out.key("apple"_L1);
+        out.beginArray();
+        out.value(qint64(2));
+        out.value(std::numeric_limits<double>::quiet_NaN());
+        out.endArray();
+        out.endObject();
+        QCOMPARE(out.bytes(), QByteArray("{\n    \"zebra\": 1.5,\n    \"apple\": [\n        2,\n        null\n    ]\n}\n"));
     }
 };
 

@@ -1,11 +1,14 @@
 #include "ErrorOf.h"
 #include "platform/Pictures.h"
+#include "platform/PlainBitmap.h"
 #include "TestFiles.h"
 
 #include <tallyboard/AutomationError.h>
 
 #include <QBuffer>
 #include <QDir>
+#include <QImageReader>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -36,6 +39,43 @@ QByteArray bitmapBytes(const QImage& image)
     return bytes;
 }
 
+// A 24-bit bitmap written field by field, with a pixel pattern that shows flipped rows, swapped
+// channels and a wrong row padding.
+struct BitmapFields {
+    qint32 width = 5;
+    qint32 height = 3; // negative: top-down
+    qint32 dotsX = 3780;
+    qint32 dotsY = 3780;
+    quint16 bits = 24;
+    quint32 compression = 0;
+    quint32 gap = 0; // bytes between the headers and the pixels
+};
+
+QByteArray bitmapFromFields(const BitmapFields& f)
+{
+    const qint64 rows = qAbs(qint64(f.height));
+    const qint64 stride = (qint64(f.width) * f.bits / 8 + 3) & ~qint64(3);
+    const quint32 offset = 54 + f.gap;
+    QByteArray bytes(offset + stride * rows, '\0');
+    auto* at = reinterpret_cast<uchar*>(bytes.data());
+    at[0] = 'B';
+    at[1] = 'M';
+    qToLittleEndian<quint32>(quint32(bytes.size()), at + 2);
+    qToLittleEndian<quint32>(offset, at + 10);
+    qToLittleEndian<quint32>(40, at + 14);
+    qToLittleEndian<qint32>(f.width, at + 18);
+    qToLittleEndian<qint32>(f.height, at + 22);
+    qToLittleEndian<quint16>(1, at + 26);
+    qToLittleEndian<quint16>(f.bits, at + 28);
+    qToLittleEndian<quint32>(f.compression, at + 30);
+    qToLittleEndian<qint32>(f.dotsX, at + 38);
+    qToLittleEndian<qint32>(f.dotsY, at + 42);
+    for (qint64 row = 0; row < rows; ++row)
+        for (qint64 i = 0; i < stride; ++i)
+            at[offset + row * stride + i] = uchar(row * 37 + i * 11 + 1);
+    return bytes;
+}
+
 // How the file of a failure row is made in the folder.
 enum class Kind { Missing, Folder, UnderAFile, Bytes };
 
@@ -49,6 +89,8 @@ class TestPictures : public QObject {
 private slots:
     void init();
     void loadsABitmap();
+    void plainBitmapsDecodeAsQtDoes_data();
+    void plainBitmapsDecodeAsQtDoes();
     void pictureFailures_data();
     void pictureFailures();
     void loadsACursor_data();
@@ -99,6 +141,55 @@ void TestPictures::loadsABitmap()
     QCOMPARE(image.pixelColor(0, 0), QColor(250, 10, 10));
     QCOMPARE(image.pixelColor(23, 15), QColor(10, 220, 30));
     QCOMPARE(image.pixelColor(5, 5), QColor(20, 40, 200));
+}
+
+void TestPictures::plainBitmapsDecodeAsQtDoes_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("decodedHere");
+
+    const auto row = [](const char* name, BitmapFields fields, bool decodedHere) {
+        QTest::newRow(name) << bitmapFromFields(fields) << decodedHere;
+    };
+    row("bottom-up, rows padded", {}, true);
+    row("top-down", {.height = -3}, true);
+    row("one pixel", {.width = 1, .height = 1}, true);
+    row("rows that need no padding", {.width = 4, .height = 2}, true);
+    row("a skin's background size", {.width = 640, .height = 480}, true);
+    row("no resolution", {.dotsX = 0, .dotsY = 0}, true);
+    row("a negative resolution", {.dotsX = -5, .dotsY = 7}, true);
+    row("a gap before the pixels", {.gap = 6}, true);
+    row("32 bits: Qt's reader", {.bits = 32}, false);
+    row("8 bits: Qt's reader", {.bits = 8}, false);
+    row("compressed: Qt's reader", {.compression = 1}, false);
+    row("no height: Qt's reader", {.height = 0}, false);
+
+    BitmapFields cutShort;
+    QByteArray bytes = bitmapFromFields(cutShort);
+    bytes.chop(1);
+    qToLittleEndian<quint32>(quint32(bytes.size()), bytes.data() + 2);
+    QTest::newRow("pixels cut short: Qt's reader") << bytes << false;
+}
+
+void TestPictures::plainBitmapsDecodeAsQtDoes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, decodedHere);
+
+    const QString path = m_dir->filePath(QStringLiteral("skin.bmp"));
+    QVERIFY(writeFile(path, bytes));
+    const std::optional<QImage> decoded = readPlainBitmap(path);
+    QCOMPARE(decoded.has_value(), decodedHere);
+    if (!decoded)
+        return;
+    QImageReader reader(path);
+    const QImage expected = reader.read();
+    QVERIFY2(!expected.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(decoded->format(), expected.format());
+    QCOMPARE(decoded->dotsPerMeterX(), expected.dotsPerMeterX());
+    QCOMPARE(decoded->dotsPerMeterY(), expected.dotsPerMeterY());
+    QCOMPARE(*decoded, expected);
+    QCOMPARE(LoadPicture(path).toImage(), expected);
 }
 
 void TestPictures::pictureFailures_data()

@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include "PlainBitmap.h"
 #include "RegularFile.h"
 
 #include <tallyboard/AutomationError.h>
@@ -76,9 +77,11 @@ QPoint cursorHotSpot(const QString& path)
 QPixmap LoadPicture(const QString& path)
 {
     requireRegularFile(path);
-    const QImage image = readImage(path, {});
+    std::optional<QImage> image = readPlainBitmap(path);
+    if (!image)
+        image = readImage(path, {});
     requireWholeBitmap(path);
-    return QPixmap::fromImage(image);
+    return QPixmap::fromImage(*std::move(image));
 }
 
 QCursor LoadCursor(const QString& path)
