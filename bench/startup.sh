@@ -14,7 +14,7 @@ if [ "$1" = --measure ]; then
     $host >/dev/null 2>&1
     # The nodes the tool showed: both trees' rows.
     nodes=$(grep -c '"key":' "$WORK/report.json")
-    hyperfine --style none --warmup 2 --runs 10 --export-csv "$WORK/times.csv" "$host" "$BARE $nodes" >/dev/null
+    hyperfine --style none --warmup 3 --runs 20 --export-csv "$WORK/times.csv" "$host" "$BARE $nodes" >/dev/null
     awk -F, -v course="$course" -v platform="$platform" -v nodes="$nodes" \
         'NR == 2 { host = $2 * 1000 } NR == 3 { bare = $2 * 1000 }
          END { printf "%-8s %-10s %6d %10.1f %10.1f %6.2f\n", course, platform, nodes, host, bare, host / bare }' \

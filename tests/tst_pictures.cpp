@@ -169,6 +169,12 @@ void TestPictures::plainBitmapsDecodeAsQtDoes_data()
     bytes.chop(1);
     qToLittleEndian<quint32>(quint32(bytes.size()), bytes.data() + 2);
     QTest::newRow("pixels cut short: Qt's reader") << bytes << false;
+
+    // A width and height whose pixels pass what a 64-bit size holds: refused, not overflowed.
+    QByteArray huge = bitmapFromFields({});
+    qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), huge.data() + 18);
+    qToLittleEndian<qint32>(std::numeric_limits<qint32>::max(), huge.data() + 22);
+    QTest::newRow("pixels past any size: Qt's reader") << huge << false;
 }
 
 void TestPictures::plainBitmapsDecodeAsQtDoes()

@@ -43,7 +43,9 @@ std::optional<QImage> readPlainBitmap(const QString& path)
         return std::nullopt;
     const qint64 rows = height < 0 ? -qint64(height) : height;
     const qint64 stride = (qint64(width) * 3 + 3) & ~qint64(3);
-    if (dataOffset < FileHeaderSize + InfoHeaderSize || dataOffset + stride * rows > file.size())
+    // Divided, not multiplied: a header's width and height can make any product overflow.
+    if (dataOffset < FileHeaderSize + InfoHeaderSize || dataOffset > file.size() ||
+        rows > (file.size() - dataOffset) / stride)
         return std::nullopt;
     // Qt's reader refuses what is over its allocation limit; so does it here.
     if (qint64(width) * rows * 4 > qint64(QImageReader::allocationLimit()) * 1024 * 1024)
