@@ -6,13 +6,9 @@
 #include "model/Utils.h"
 #include "platform/Conversions.h"
 #include "platform/MemberAccess.h"
-#include "platform/MousePointer.h"
-#include "window/frmTallyboard.h"
 
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/ICollection.h>
-
-#include <QScopeGuard>
 
 namespace tallyboard {
 
@@ -94,8 +90,6 @@ bool readProgressData(const QString& filename, QObject* Menu, ProgressPosition& 
 
 bool unitEntered(QObject* Menu, qint16 Unit)
 {
-    setMousePointer(MousePointer::Hourglass);
-    const auto restore = qScopeGuard([] { setMousePointer(MousePointer::Default); });
     return UnitRuns(menuCollection(Menu)).entered(Unit);
 }
 
@@ -138,18 +132,6 @@ bool UnitRuns::entered(qint16 unit) const
         if (toInt16(readMember(item, "ItemType")) == LessonItem && !toFlag(readMember(item, "Entered")))
             return false;
     }
-}
-
-bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)
-{
-    ProgressPosition position{m_CurrentUnit, m_CurrentUnitKey, m_CurrentLessonKey};
-    const bool read = readProgressData(filename, Menu, position, [this](const AutomationError& error) {
-        ReportError(0, error.description());
-    });
-    m_CurrentUnit = position.unit;
-    m_CurrentUnitKey = position.unitKey;
-    m_CurrentLessonKey = position.lessonKey;
-    return read;
 }
 
 } // namespace tallyboard

@@ -29,8 +29,7 @@ bool readProgressData(const QString& filename, QObject* menu, ProgressPosition& 
                       const std::function<void(const AutomationError&)>& reportStep);
 
 // A unit is entered when every lesson of its run of items is; the run ends at the first item of
-// another unit or at the end of the collection. A unit with no item is not entered. Shows the
-// busy pointer while it scans.
+// another unit or at the end of the collection. A unit with no item is not entered.
 bool unitEntered(QObject* menu, qint16 unit);
 
 // The same answers for many units from one reading of every item's IndexKey, so that a fill that

@@ -1,5 +1,6 @@
 #include "frmTallyboard.h"
 
+#include "model/ProgressData.h"
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/MousePointer.h"
@@ -20,6 +21,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
@@ -268,6 +270,21 @@ void frmTallyboard::Startup()
     };
     step([this] { UpdateProgressData(m_ProgressDataFile, m_MenuData); });
     step([this] { FillUnitTree(m_MenuData); });
+}
+
+bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)
+{
+    // Busy while it reads: a whole unit's entered state may take a scan of the course.
+    setMousePointer(MousePointer::Hourglass);
+    const auto restore = qScopeGuard([] { setMousePointer(MousePointer::Default); });
+    ProgressPosition position{m_CurrentUnit, m_CurrentUnitKey, m_CurrentLessonKey};
+    const bool read = readProgressData(filename, Menu, position, [this](const AutomationError& error) {
+        ReportError(0, error.description());
+    });
+    m_CurrentUnit = position.unit;
+    m_CurrentUnitKey = position.unitKey;
+    m_CurrentLessonKey = position.lessonKey;
+    return read;
 }
 
 void frmTallyboard::Load()

@@ -1,4 +1,6 @@
 // Filling the unit and lesson trees from the menu data.
+#include "frmTallyboard.h"
+
 #include "model/MenuItems.h"
 #include "model/ProgressData.h"
 #include "model/Utils.h"
@@ -6,7 +8,6 @@
 #include "platform/Conversions.h"
 #include "platform/MemberAccess.h"
 #include "platform/MousePointer.h"
-#include "window/frmTallyboard.h"
 
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/ICollection.h>

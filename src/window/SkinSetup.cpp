@@ -2,7 +2,7 @@
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/Pictures.h"
-#include "window/frmTallyboard.h"
+#include "frmTallyboard.h"
 
 #include <tallyboard/AutomationError.h>
 
