@@ -1,8 +1,9 @@
 // The skin file read as the tool reads it, then every setting of the tool looked up with the type
 // the tool reads it as, and any other name the input gives as text.
 #include "config/ConfigFile.h"
+#include "config/SkinSettings.h"
 #include "config/TextFile.h"
-#include "controls/TabStops.h"
+#include "platform/Conversions.h"
 #include "FuzzSupport.h"
 #include "SkinCheck.h"
 
@@ -37,29 +38,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // Each of the tool's settings read as the tool reads it; other names the input gives are text.
-    for (const host::SkinSetting& setting : host::skinSettings()) {
+    for (const SkinSetting& setting : skinSettings()) {
         const QString& name = setting.name;
         switch (setting.kind) {
-        case host::SkinValue::Integer:
-        case host::SkinValue::LabelFontSize:
-        case host::SkinValue::TreeFontSize:
+        case SkinValue::Integer:
+        case SkinValue::LabelFontSize:
+        case SkinValue::TreeFontSize:
             attempt([&] { table.integer(name); });
             break;
-        case host::SkinValue::Flag:
+        case SkinValue::Flag:
             attempt([&] { table.flag(name); });
             break;
-        case host::SkinValue::Colour:
-        case host::SkinValue::HoverForeColour:
+        case SkinValue::Colour:
+        case SkinValue::HoverForeColour:
             attempt([&] { table.colour(name); });
             break;
-        case host::SkinValue::HoverBackColour:
+        case SkinValue::HoverBackColour:
             attempt([&] {
                 const QString back = table.text(name);
                 if (back.toUpper().contains(QLatin1String("RGB")))
                     ParseRGB(back);
             });
             break;
-        case host::SkinValue::TabStops:
+        case SkinValue::TabStops:
             attempt([&] { parseTabStops(table.text(name)); });
             break;
         default:

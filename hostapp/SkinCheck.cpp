@@ -1,8 +1,8 @@
 #include "SkinCheck.h"
 
 #include "config/ConfigFile.h"
+#include "config/SkinSettings.h"
 #include "config/TextFile.h"
-#include "controls/TabStops.h"
 #include "platform/Conversions.h"
 #include "platform/Pictures.h"
 
@@ -22,57 +22,6 @@ const QString HoverFallback = QStringLiteral("; the tool uses its built-in hover
 
 using Kind = SkinValue;
 using Setting = SkinSetting;
-
-} // namespace
-
-const std::vector<SkinSetting>& skinSettings()
-{
-    static const std::vector<Setting> settings = [] {
-        std::vector<Setting> list;
-        const auto add = [&list](const QString& name, Kind kind) { list.push_back({name, kind}); };
-        add(QStringLiteral("toolbar"), Kind::TextFileName);
-        add(QStringLiteral("CultureTip"), Kind::Text);
-        add(QStringLiteral("Help"), Kind::Text);
-        add(QStringLiteral("LearningStrategy"), Kind::Text);
-        for (const QString level : {"Unit", "Lesson", "Tool"}) {
-            add(level + QStringLiteral("Font"), Kind::Text);
-            add(level + QStringLiteral("FontSize"), Kind::TreeFontSize);
-            add(level + QStringLiteral("AttrBold"), Kind::Flag);
-            add(level + QStringLiteral("ForeRGB"), Kind::Colour);
-        }
-        add(QStringLiteral("SelectedForeRGB"), Kind::Colour);
-        add(QStringLiteral("SelectedBackRGB"), Kind::Colour);
-        add(QStringLiteral("EnteredForeRGB"), Kind::Colour);
-        add(QStringLiteral("HiLiteForeRGB"), Kind::HoverForeColour);
-        add(QStringLiteral("HiLiteBackRGB"), Kind::HoverBackColour);
-        add(QStringLiteral("BackGround"), Kind::PictureName);
-        add(QStringLiteral("ExitMenu"), Kind::Text);
-        add(QStringLiteral("UnitBmp"), Kind::PictureName);
-        add(QStringLiteral("LessonBmp"), Kind::PictureName);
-        for (const QString tree : {"SSUnitTree", "SSLessonTree"})
-            for (const QString part : {"Left", "Top", "Width", "Height"})
-                add(tree + u'.' + part, Kind::Integer);
-        for (const QString label : {"lblTallyboard", "lblVellin", "lblCurrentUser", "lblUserName", "lblDate",
-                                    "lblTotal", "lblStudyTime"}) {
-            const QString prefix = label + u'.';
-            add(prefix + QStringLiteral("Left"), Kind::Integer);
-            add(prefix + QStringLiteral("Top"), Kind::Integer);
-            add(prefix + QStringLiteral("Font"), Kind::Text);
-            add(prefix + QStringLiteral("FontBold"), Kind::Flag);
-            add(prefix + QStringLiteral("FontSize"), Kind::LabelFontSize);
-            add(prefix + QStringLiteral("ForeColor"), Kind::Colour);
-            // The learner's name comes from the host.
-            if (label != QLatin1String("lblUserName"))
-                add(prefix + QStringLiteral("Caption"), Kind::Text);
-        }
-        add(QStringLiteral("SSLessonTree.TabStops"), Kind::TabStops);
-        add(QStringLiteral("MinSecondsForToolComplete"), Kind::Integer);
-        return list;
-    }();
-    return settings;
-}
-
-namespace {
 
 QString expectedValue(Kind kind)
 {
@@ -415,14 +364,6 @@ int SkinChecker::run()
 }
 
 } // namespace
-
-QStringList skinSettingNames()
-{
-    QStringList names;
-    for (const Setting& setting : skinSettings())
-        names.append(setting.name);
-    return names;
-}
 
 int checkSkin(const QString& toolsFolder, QTextStream& out)
 {

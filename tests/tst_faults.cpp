@@ -1,6 +1,7 @@
 // Bad input and host faults, end to end: the real plug-in, the reference host's objects and real
 // files. Every case ends in its report or the failure of the call, and the fixture checks after
 // each that the host got its window back and nothing of the tool was left.
+#include "config/SkinSettings.h"
 #include "config/TextFile.h"
 #include "model/ProgressData.h"
 #include "model/ProgressFile.h"
@@ -250,7 +251,7 @@ private slots:
     void everySettingMissingOneAtATime_data()
     {
         QTest::addColumn<QString>("setting");
-        for (const QString& name : host::skinSettingNames())
+        for (const QString& name : skinSettingNames())
             QTest::newRow(qPrintable(name)) << name;
     }
     void everySettingMissingOneAtATime()

@@ -1,4 +1,3 @@
-#include "controls/TabStops.h"
 #include "platform/Conversions.h"
 #include "platform/Pictures.h"
 

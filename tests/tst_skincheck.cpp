@@ -1,6 +1,7 @@
 #include "SkinCheck.h"
 
 #include "config/ConfigFile.h"
+#include "config/SkinSettings.h"
 #include "config/TextFile.h"
 #include "TestFiles.h"
 

@@ -1,4 +1,5 @@
 #include "controls/TabStops.h"
+#include "platform/Conversions.h"
 #include "controls/TreeControl.h"
 #include "ErrorOf.h"
 #include "platform/ColorValue.h"

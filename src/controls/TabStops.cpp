@@ -13,26 +13,6 @@ constexpr int DefaultIntervalCharacters = 4;
 
 } // namespace
 
-QList<int> parseTabStops(const QString& text)
-{
-    QList<int> stops;
-    if (trimSpaces(text).isEmpty())
-        return stops;
-    for (const QString& piece : text.split(u',')) {
-        int stop = -1;
-        try {
-            stop = toInt16(trimSpaces(piece));
-        } catch (const AutomationError&) {
-        }
-        if (stop < 0 || (!stops.isEmpty() && stop <= stops.last()))
-            throw AutomationError(
-                AutomationError::InvalidArgument,
-                QStringLiteral("\"%1\" is not a list of increasing pixel positions").arg(text));
-        stops.append(stop);
-    }
-    return stops;
-}
-
 QList<int> tabbedTextColumns(const QStringList& pieces, const QFontMetrics& metrics, int start, int origin,
                              const QList<int>& stops)
 {

@@ -1,6 +1,7 @@
 #include "TreeControl.h"
 
 #include "platform/ColorValue.h"
+#include "platform/Conversions.h"
 #include "platform/VirtualKeys.h"
 #include "platform/WindowHandle.h"
 #include "TabbedTextDelegate.h"

@@ -251,4 +251,24 @@ qint16 leadingNumber(const QString& text)
     return toInt16(parseDecimal(QStringView(compact).left(end)).value_or(0));
 }
 
+QList<int> parseTabStops(const QString& text)
+{
+    QList<int> stops;
+    if (trimSpaces(text).isEmpty())
+        return stops;
+    for (const QString& piece : text.split(u',')) {
+        int stop = -1;
+        try {
+            stop = toInt16(trimSpaces(piece));
+        } catch (const AutomationError&) {
+        }
+        if (stop < 0 || (!stops.isEmpty() && stop <= stops.last()))
+            throw AutomationError(
+                AutomationError::InvalidArgument,
+                QStringLiteral("\"%1\" is not a list of increasing pixel positions").arg(text));
+        stops.append(stop);
+    }
+    return stops;
+}
+
 } // namespace tallyboard

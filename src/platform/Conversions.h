@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QVariant>
 
@@ -39,5 +40,9 @@ float toSingle(const QVariant& value);
 // digits, optional fraction and exponent; spaces anywhere are skipped), 0 when there is none,
 // rounded to a signed 16-bit integer. Only a value outside the range fails (6).
 qint16 leadingNumber(const QString& text);
+
+// Tab stops as a setting gives them: pixel positions separated by commas ("40, 190,270"), strictly
+// increasing; empty text sets none. Other text throws AutomationError 5.
+QList<int> parseTabStops(const QString& text);
 
 } // namespace tallyboard

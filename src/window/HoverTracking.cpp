@@ -68,14 +68,14 @@ void frmTallyboard::SSLessonTree_MouseMove(qint16, qint16, float x, float y)
         if (!m_LessonHoverKey.isEmpty() && m_LessonHoverKey != hit.Key())
             RestoreLessonHighlight();
         // A node already in the highlight colour is painted but not remembered.
-        if (hit.Key() != m_LessonHoverKey && hit.ForeColor() != m_HiLiteForeRGB) {
+        if (hit.Key() != m_LessonHoverKey && hit.ForeColor() != m_Look.hiLiteForeRGB) {
             m_LessonHoverKey = hit.Key();
             m_LessonHoverFore = hit.ForeColor();
             m_LessonHoverBack = hit.BackColor();
         }
         setMousePointer(m_FingerCursor);
-        hit.setForeColor(m_HiLiteForeRGB);
-        hit.setBackColor(m_HiLiteBackRGB);
+        hit.setForeColor(m_Look.hiLiteForeRGB);
+        hit.setBackColor(m_Look.hiLiteBackRGB);
     } catch (const std::exception&) {
         setMousePointer(MousePointer::Default);
         ignoringFailure([this] { RestoreLessonHighlight(); });
@@ -108,8 +108,8 @@ void frmTallyboard::SSUnitTree_MouseMove(qint16, qint16, float x, float y)
             m_UnitHoverBack = hit.BackColor();
         }
         setMousePointer(m_FingerCursor);
-        hit.setForeColor(m_HiLiteForeRGB);
-        hit.setBackColor(m_HiLiteBackRGB);
+        hit.setForeColor(m_Look.hiLiteForeRGB);
+        hit.setBackColor(m_Look.hiLiteBackRGB);
     } catch (const std::exception&) {
         setMousePointer(MousePointer::Default);
         ignoringFailure([this] { RestoreUnitHighlight(); });

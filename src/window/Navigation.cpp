@@ -62,19 +62,19 @@ void frmTallyboard::SSUnitTree_NodeClick(TreeNode Node)
             TreeNode previous = SSUnitTree->Nodes().Item(m_SelectedUnitKey);
             const bool entered =
                 toFlag(readMember(menuCollection(m_MenuData).Item(m_SelectedUnitKey), "Entered"));
-            previous.setForeColor(entered ? m_EnteredForeRGB : m_UnitForeRGB);
+            previous.setForeColor(entered ? m_Look.enteredForeRGB : m_Look.unit.foreRGB);
             previous.setBackColor(NoColor);
         }
         m_SelectedUnit = unit;
         m_SelectedUnitKey = Node.Key();
-        Node.setForeColor(m_SelectedForeRGB);
-        Node.setBackColor(m_SelectedBackRGB);
+        Node.setForeColor(m_Look.selectedForeRGB);
+        Node.setBackColor(m_Look.selectedBackRGB);
 
         // The lesson tree is refilled, so no lesson stays highlighted; the unit's highlight, when it
         // ends, gives back the selection colours.
         m_LessonHoverKey.clear();
-        m_UnitHoverFore = m_SelectedForeRGB;
-        m_UnitHoverBack = m_SelectedBackRGB;
+        m_UnitHoverFore = m_Look.selectedForeRGB;
+        m_UnitHoverBack = m_Look.selectedBackRGB;
 
         FillLessonTree(m_MenuData, m_SelectedUnit);
         lblMessage->hide();

@@ -12,10 +12,6 @@ namespace {
 
 const QString ConfigurationError = QStringLiteral("Configuration Error");
 
-// The fall-back hover colours when the skin's cannot be used.
-constexpr qint32 DefaultHiLiteForeRGB = rgbValue(92, 82, 66);
-constexpr qint32 DefaultHiLiteBackRGB = rgbValue(189, 189, 133);
-
 // Exit button placement and the backdrop size it assumes, in the window's pixels.
 constexpr float ExitLeft = 271;
 constexpr float ExitTop = 455;
@@ -29,6 +25,36 @@ void setLabelColour(QLabel* label, qint32 colour)
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colorFromValue(colour));
     label->setPalette(palette);
+}
+
+// The label's font is changed a setting at a time, as the skin gives them.
+void applyLabelLook(QLabel* label, const LabelLook& look)
+{
+    if (look.left)
+        label->move(*look.left, label->y());
+    if (look.top)
+        label->move(label->x(), *look.top);
+    QFont font = label->font();
+    if (look.font) {
+        font.setFamily(*look.font);
+        label->setFont(font);
+    }
+    if (look.bold) {
+        font.setBold(*look.bold);
+        label->setFont(font);
+    }
+    if (look.points) {
+        font.setPointSize(*look.points);
+        label->setFont(font);
+    }
+    if (look.colour)
+        setLabelColour(label, *look.colour);
+    // The learner's name comes from the host; the character set a Windows font needs is no concern
+    // of Qt's fonts, so the name label takes nothing more.
+    if (look.caption)
+        label->setText(*look.caption);
+    if (look.complete)
+        label->adjustSize();
 }
 
 // A file the skin names, inside its folder; one that would leave it fails as a missing file does.
@@ -87,94 +113,43 @@ QString frmTallyboard::ReadTextFile(const QString& path)
     return text;
 }
 
-void frmTallyboard::applyTreePlacement(const SettingsTable& settings, TreeControl* tree)
+// What the skin gave, as far as it gave it: a failing setting keeps those before it applied.
+void frmTallyboard::applySkinLook()
 {
-    const QString name = tree->objectName();
-    tree->move(settings.integer(name + QStringLiteral(".Left")), tree->y());
-    tree->move(tree->x(), settings.integer(name + QStringLiteral(".Top")));
-    tree->resize(settings.integer(name + QStringLiteral(".Width")), tree->height());
-    tree->resize(tree->width(), settings.integer(name + QStringLiteral(".Height")));
-}
-
-void frmTallyboard::applyLabelSettings(const SettingsTable& settings, QLabel* label)
-{
-    const QString name = label->objectName() + u'.';
-    label->move(settings.integer(name + QStringLiteral("Left")), label->y());
-    label->move(label->x(), settings.integer(name + QStringLiteral("Top")));
-    // Each font setting is applied as it is read: a failing one keeps those before it.
-    QFont font = label->font();
-    font.setFamily(settings.text(name + QStringLiteral("Font")));
-    label->setFont(font);
-    font.setBold(settings.flag(name + QStringLiteral("FontBold")));
-    label->setFont(font);
-    const qint16 points = settings.integer(name + QStringLiteral("FontSize"));
-    if (points <= 0)
-        throw AutomationError(AutomationError::InvalidArgument,
-                              QStringLiteral("%1FontSize: %2 points").arg(name).arg(points));
-    font.setPointSize(points);
-    label->setFont(font);
-    setLabelColour(label, settings.colour(name + QStringLiteral("ForeColor")));
-    // The learner's name comes from the host; the character set a Windows font needs is no concern
-    // of Qt's fonts, so the name label takes nothing more.
-    if (label != lblUserName)
-        label->setText(settings.text(name + QStringLiteral("Caption")));
-    label->adjustSize();
+    for (const auto& [tree, placement] : {std::pair{SSUnitTree, m_Look.unitTree}, std::pair{SSLessonTree, m_Look.lessonTree}}) {
+        if (placement.left)
+            tree->move(*placement.left, tree->y());
+        if (placement.top)
+            tree->move(tree->x(), *placement.top);
+        if (placement.width)
+            tree->resize(*placement.width, tree->height());
+        if (placement.height)
+            tree->resize(tree->width(), *placement.height);
+    }
+    for (QLabel* label : {lblTallyboard, lblVellin, lblCurrentUser, lblUserName, lblDate, lblTotal, lblStudyTime}) {
+        const auto given = m_Look.labels.find(label->objectName());
+        if (given != m_Look.labels.end())
+            applyLabelLook(label, given->second);
+    }
+    if (m_Look.lessonTabStops)
+        SSLessonTree->setTabStops(*m_Look.lessonTabStops);
 }
 
 bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
 {
     const SettingsTable settings = ReadToolConfig(fileInFolder(ConfigPath, QStringLiteral("tallyboard.cfg")));
     try {
-        const QString toolbar = settings.text(QStringLiteral("toolbar"));
-        for (const char* unused : {"CultureTip", "Help", "LearningStrategy", "UnitFont"})
-            settings.text(QLatin1String(unused));
-        m_UnitFontSize = settings.integer(QStringLiteral("UnitFontSize"));
-        m_UnitAttrBold = settings.flag(QStringLiteral("UnitAttrBold"));
-        m_UnitForeRGB = settings.colour(QStringLiteral("UnitForeRGB"));
-        settings.text(QStringLiteral("LessonFont"));
-        m_LessonFontSize = settings.integer(QStringLiteral("LessonFontSize"));
-        m_LessonAttrBold = settings.flag(QStringLiteral("LessonAttrBold"));
-        m_LessonForeRGB = settings.colour(QStringLiteral("LessonForeRGB"));
-        settings.text(QStringLiteral("ToolFont"));
-        m_ToolFontSize = settings.integer(QStringLiteral("ToolFontSize"));
-        m_ToolAttrBold = settings.flag(QStringLiteral("ToolAttrBold"));
-        m_ToolForeRGB = settings.colour(QStringLiteral("ToolForeRGB"));
-        m_SelectedForeRGB = settings.colour(QStringLiteral("SelectedForeRGB"));
-        m_SelectedBackRGB = settings.colour(QStringLiteral("SelectedBackRGB"));
-        m_EnteredForeRGB = settings.colour(QStringLiteral("EnteredForeRGB"));
-
-        // The hover colours fall back to the built-in ones instead of failing the set-up.
-        try {
-            m_HiLiteForeRGB = settings.colour(QStringLiteral("HiLiteForeRGB"));
-            try {
-                const QString back = settings.text(QStringLiteral("HiLiteBackRGB"));
-                m_HiLiteBackRGB = back.toUpper().contains(QLatin1String("RGB")) ? ParseRGB(back) : NoColor;
-            } catch (const AutomationError&) {
-                m_HiLiteForeRGB = DefaultHiLiteForeRGB;
-                m_HiLiteBackRGB =
-                    settings.contains(QStringLiteral("HiLiteBackRGB")) ? DefaultHiLiteBackRGB : NoColor;
-            }
-        } catch (const AutomationError&) {
-            m_HiLiteForeRGB = DefaultHiLiteForeRGB;
-            m_HiLiteBackRGB = DefaultHiLiteBackRGB;
-        }
-
-        m_BackGround = settings.text(QStringLiteral("BackGround"));
-        m_ExitMenu = settings.text(QStringLiteral("ExitMenu"));
-        m_UnitBmp = settings.text(QStringLiteral("UnitBmp"));
-        m_LessonBmp = settings.text(QStringLiteral("LessonBmp"));
-
-        applyTreePlacement(settings, SSUnitTree);
-        applyTreePlacement(settings, SSLessonTree);
-        for (QLabel* label :
-             {lblTallyboard, lblVellin, lblCurrentUser, lblUserName, lblDate, lblTotal, lblStudyTime})
-            applyLabelSettings(settings, label);
-        SSLessonTree->setTabStops(settings.text(QStringLiteral("SSLessonTree.TabStops")));
-        m_MinSecondsForToolComplete = settings.integer(QStringLiteral("MinSecondsForToolComplete"));
-
+        readSkinLook(settings, m_Look);
+    } catch (const AutomationError&) {
+        applySkinLook();
+        ReportError(0, ConfigurationError);
+        return false;
+    }
+    applySkinLook();
+    try {
         // Read for the hosts that want it; its text is not used, and a failure is only reported.
         try {
-            ReadTextFile(skinFile(ConfigPath, toolbar));
+            ReadTextFile(skinFile(ConfigPath, m_Look.toolbar));
         } catch (const AutomationError& error) {
             ReportError(7, error.description());
         }
@@ -188,7 +163,7 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
         m_SelectedUnit = 0;
         m_SelectedUnitKey.clear();
 
-        m_Picture = LoadPicture(skinFile(pictureFolder, m_BackGround));
+        m_Picture = LoadPicture(skinFile(pictureFolder, m_Look.backGround));
         update();
         m_FingerCursor = LoadCursor(skinFile(pictureFolder, QStringLiteral("Finger16.cur")));
 
@@ -198,12 +173,12 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
         roseExit->SetBackdrop(m_Picture, BackdropWidth, BackdropHeight, qint16(ExitLeft), qint16(ExitTop), 1);
         roseExit->AddButton(QStringLiteral("ExitButton"));
         roseExit->SetButtonMenu(QStringLiteral("ExitMenu"),
-                                QStringLiteral("109,") + m_ExitMenu + QStringLiteral(",0,0"));
+                                QStringLiteral("109,") + m_Look.exitMenu + QStringLiteral(",0,0"));
         roseExit->ApplyButtons();
         roseExit->ShowButton(QStringLiteral("ExitButton"));
 
-        SSUnitTree->setPicture(LoadPicture(skinFile(pictureFolder, m_UnitBmp)));
-        SSLessonTree->setPicture(LoadPicture(skinFile(pictureFolder, m_LessonBmp)));
+        SSUnitTree->setPicture(LoadPicture(skinFile(pictureFolder, m_Look.unitBmp)));
+        SSLessonTree->setPicture(LoadPicture(skinFile(pictureFolder, m_Look.lessonBmp)));
     } catch (const AutomationError&) {
         ReportError(0, ConfigurationError);
         return false;

@@ -92,8 +92,8 @@ void frmTallyboard::FillUnitTree(QObject* MenuData)
             continue;
         const int unit = Utils::UnitFromIndexKey(head.indexKey);
         TreeNode node = SSUnitTree->Nodes().Add(head.toolId, numberText(unit) + Tab + head.title);
-        node.setFontBold(m_UnitAttrBold);
-        node.setFontSize(m_UnitFontSize);
+        node.setFontBold(m_Look.unit.bold);
+        node.setFontSize(m_Look.unit.fontSize);
         bool entered = toFlag(readMember(item, "Entered"));
         if (!entered) {
             // A unit whose lessons have all been entered counts as entered from now on.
@@ -103,7 +103,7 @@ void frmTallyboard::FillUnitTree(QObject* MenuData)
             writeMember(item, "Entered", entered);
         }
         node.setBackColor(NoColor);
-        node.setForeColor(entered ? m_EnteredForeRGB : m_UnitForeRGB);
+        node.setForeColor(entered ? m_Look.enteredForeRGB : m_Look.unit.foreRGB);
     }
 
     if (m_CurrentUnit > 0) {
@@ -147,13 +147,13 @@ void frmTallyboard::FillLessonTree(QObject* MenuData, qint16 Unit)
                 text += Tab + Tab + Tab + hoursAndMinutes(minutes);
             TreeNode node = SSLessonTree->Nodes().Add(head.toolId, text);
             lastLessonKey = head.toolId;
-            node.setFontBold(m_LessonAttrBold);
-            node.setFontSize(m_LessonFontSize);
+            node.setFontBold(m_Look.lesson.bold);
+            node.setFontSize(m_Look.lesson.fontSize);
             node.setBackColor(NoColor);
-            node.setForeColor(toFlag(readMember(item, "Entered")) ? m_EnteredForeRGB : m_LessonForeRGB);
+            node.setForeColor(toFlag(readMember(item, "Entered")) ? m_Look.enteredForeRGB : m_Look.lesson.foreRGB);
         } else if (itemType == ToolItem) {
             const qint32 seconds = toInt32(readMember(item, "TotalSeconds"));
-            const bool completed = toFlag(callMember(item, "Completed", {m_MinSecondsForToolComplete}));
+            const bool completed = toFlag(callMember(item, "Completed", {m_Look.minSecondsForToolComplete}));
             const bool entered = toFlag(readMember(item, "Entered"));
             QString text = head.title;
             if (completed)
@@ -162,10 +162,10 @@ void frmTallyboard::FillLessonTree(QObject* MenuData, qint16 Unit)
             else if (!entered)
                 text += Tab + QStringLiteral("N/A") + Tab;
             TreeNode node = SSLessonTree->Nodes().Add(lastLessonKey, tvwChild, head.toolId, text);
-            node.setFontBold(m_ToolAttrBold);
-            node.setFontSize(m_ToolFontSize);
+            node.setFontBold(m_Look.tool.bold);
+            node.setFontSize(m_Look.tool.fontSize);
             node.setBackColor(NoColor);
-            node.setForeColor(entered ? m_EnteredForeRGB : m_ToolForeRGB);
+            node.setForeColor(entered ? m_Look.enteredForeRGB : m_Look.tool.foreRGB);
         }
     }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "config/ConfigFile.h"
+#include "config/SkinSettings.h"
 #include "controls/ImageButton.h"
 #include "controls/TreeControl.h"
 
@@ -23,21 +24,21 @@ namespace tallyboard {
 class frmTallyboard : public QWidget {
     Q_OBJECT
     // The appearance settings record, for hosts and tests that look at what the skin gave.
-    Q_PROPERTY(qint16 UnitFontSize MEMBER m_UnitFontSize CONSTANT)
-    Q_PROPERTY(bool UnitAttrBold MEMBER m_UnitAttrBold CONSTANT)
-    Q_PROPERTY(qint32 UnitForeRGB MEMBER m_UnitForeRGB CONSTANT)
-    Q_PROPERTY(qint16 LessonFontSize MEMBER m_LessonFontSize CONSTANT)
-    Q_PROPERTY(bool LessonAttrBold MEMBER m_LessonAttrBold CONSTANT)
-    Q_PROPERTY(qint32 LessonForeRGB MEMBER m_LessonForeRGB CONSTANT)
-    Q_PROPERTY(qint16 ToolFontSize MEMBER m_ToolFontSize CONSTANT)
-    Q_PROPERTY(bool ToolAttrBold MEMBER m_ToolAttrBold CONSTANT)
-    Q_PROPERTY(qint32 ToolForeRGB MEMBER m_ToolForeRGB CONSTANT)
-    Q_PROPERTY(qint32 SelectedForeRGB MEMBER m_SelectedForeRGB CONSTANT)
-    Q_PROPERTY(qint32 SelectedBackRGB MEMBER m_SelectedBackRGB CONSTANT)
-    Q_PROPERTY(qint32 EnteredForeRGB MEMBER m_EnteredForeRGB CONSTANT)
-    Q_PROPERTY(qint32 HiLiteForeRGB MEMBER m_HiLiteForeRGB CONSTANT)
-    Q_PROPERTY(qint32 HiLiteBackRGB MEMBER m_HiLiteBackRGB CONSTANT)
-    Q_PROPERTY(qint16 MinSecondsForToolComplete MEMBER m_MinSecondsForToolComplete CONSTANT)
+    Q_PROPERTY(qint16 UnitFontSize READ unitFontSize CONSTANT)
+    Q_PROPERTY(bool UnitAttrBold READ unitAttrBold CONSTANT)
+    Q_PROPERTY(qint32 UnitForeRGB READ unitForeRGB CONSTANT)
+    Q_PROPERTY(qint16 LessonFontSize READ lessonFontSize CONSTANT)
+    Q_PROPERTY(bool LessonAttrBold READ lessonAttrBold CONSTANT)
+    Q_PROPERTY(qint32 LessonForeRGB READ lessonForeRGB CONSTANT)
+    Q_PROPERTY(qint16 ToolFontSize READ toolFontSize CONSTANT)
+    Q_PROPERTY(bool ToolAttrBold READ toolAttrBold CONSTANT)
+    Q_PROPERTY(qint32 ToolForeRGB READ toolForeRGB CONSTANT)
+    Q_PROPERTY(qint32 SelectedForeRGB READ selectedForeRGB CONSTANT)
+    Q_PROPERTY(qint32 SelectedBackRGB READ selectedBackRGB CONSTANT)
+    Q_PROPERTY(qint32 EnteredForeRGB READ enteredForeRGB CONSTANT)
+    Q_PROPERTY(qint32 HiLiteForeRGB READ hiLiteForeRGB CONSTANT)
+    Q_PROPERTY(qint32 HiLiteBackRGB READ hiLiteBackRGB CONSTANT)
+    Q_PROPERTY(qint16 MinSecondsForToolComplete READ minSecondsForToolComplete CONSTANT)
     Q_PROPERTY(QString ProgressDataFile READ ProgressDataFile CONSTANT)
     // The re-entry guards, readable so that a host or test can see the window at rest.
     Q_PROPERTY(bool ProgrammaticClick MEMBER m_ProgrammaticClick CONSTANT)
@@ -51,6 +52,23 @@ public:
     void setMyID(const QString& strMyID) { m_MyID = strMyID; }
     void setDefaultWidthPixels(qint16 pixels) { m_DefaultWidthPixels = pixels; }
     void setDefaultHeightPixels(qint16 pixels) { m_DefaultHeightPixels = pixels; }
+
+    // The appearance record's values, by the skin's names.
+    qint16 unitFontSize() const { return m_Look.unit.fontSize; }
+    bool unitAttrBold() const { return m_Look.unit.bold; }
+    qint32 unitForeRGB() const { return m_Look.unit.foreRGB; }
+    qint16 lessonFontSize() const { return m_Look.lesson.fontSize; }
+    bool lessonAttrBold() const { return m_Look.lesson.bold; }
+    qint32 lessonForeRGB() const { return m_Look.lesson.foreRGB; }
+    qint16 toolFontSize() const { return m_Look.tool.fontSize; }
+    bool toolAttrBold() const { return m_Look.tool.bold; }
+    qint32 toolForeRGB() const { return m_Look.tool.foreRGB; }
+    qint32 selectedForeRGB() const { return m_Look.selectedForeRGB; }
+    qint32 selectedBackRGB() const { return m_Look.selectedBackRGB; }
+    qint32 enteredForeRGB() const { return m_Look.enteredForeRGB; }
+    qint32 hiLiteForeRGB() const { return m_Look.hiLiteForeRGB; }
+    qint32 hiLiteBackRGB() const { return m_Look.hiLiteBackRGB; }
+    qint16 minSecondsForToolComplete() const { return m_Look.minSecondsForToolComplete; }
 
     bool Init(const QString& ConfigPath, const QString& ResourcePath, QObject* Mgr);
     bool InitializeForm(const QString& ConfigPath, const QString& ResourcePath);
@@ -137,8 +155,7 @@ private:
     SettingsTable ReadToolConfig(const QString& path);
     std::unique_ptr<TextFile> OpenInputFile(const QString& path);
     QString ReadTextFile(const QString& path);
-    void applyLabelSettings(const SettingsTable& settings, QLabel* label);
-    void applyTreePlacement(const SettingsTable& settings, TreeControl* tree);
+    void applySkinLook();
 
     // Progress data and trees (model/).
     void FillUnitTree(QObject* MenuData);
@@ -170,26 +187,8 @@ private:
     bool m_UnloadingFromCode = false;
     QPixmap m_Picture; // the window's background
 
-    // The appearance settings record, written once by InitMain.
-    qint16 m_UnitFontSize = 0;
-    bool m_UnitAttrBold = false;
-    qint32 m_UnitForeRGB = 0;
-    qint16 m_LessonFontSize = 0;
-    bool m_LessonAttrBold = false;
-    qint32 m_LessonForeRGB = 0;
-    qint16 m_ToolFontSize = 0;
-    bool m_ToolAttrBold = false;
-    qint32 m_ToolForeRGB = 0;
-    qint32 m_SelectedForeRGB = 0;
-    qint32 m_SelectedBackRGB = 0;
-    qint32 m_EnteredForeRGB = 0;
-    qint32 m_HiLiteForeRGB = 0;
-    qint32 m_HiLiteBackRGB = 0;
-    QString m_BackGround;
-    QString m_ExitMenu;
-    QString m_UnitBmp;
-    QString m_LessonBmp;
-    qint16 m_MinSecondsForToolComplete = 0;
+    // The appearance settings record, written by InitMain as far as the skin gives it.
+    SkinLook m_Look;
     QCursor m_FingerCursor;
 
     // The learner's current position, from the progress file.
