@@ -43,6 +43,12 @@ const QString ResID = QStringLiteral("Tallyboard7");
 
 enum class CourseKind { Sample, Largest };
 
+// The tool window's hover tracking, whose handlers the move and tick benchmarks deliver by name.
+QObject* hoverTracking(QWidget* window)
+{
+    return window ? window->findChild<QObject*>(QStringLiteral("hoverTracking"), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
 const char* courseName(CourseKind kind)
 {
     return kind == CourseKind::Sample ? "SampleCourse" : "LargestCourse";
@@ -202,6 +208,7 @@ public:
         m_object = startTool(m_host.manager, *m_course);
         settle();
         window = toolWindow();
+        hover = hoverTracking(window);
         if (m_object && window && window->isVisible() && !reportedError(m_host.manager)) {
             unitTree = window->findChild<QTreeWidget*>(QStringLiteral("SSUnitTree"));
             lessonTree = window->findChild<QTreeWidget*>(QStringLiteral("SSLessonTree"));
@@ -247,12 +254,13 @@ public:
 
     bool moveOverLesson(QPoint at)
     {
-        return QMetaObject::invokeMethod(window, "SSLessonTree_MouseMove", Q_ARG(qint16, 0), Q_ARG(qint16, 0),
+        return QMetaObject::invokeMethod(hover, "SSLessonTree_MouseMove", Q_ARG(qint16, 0), Q_ARG(qint16, 0),
                                          Q_ARG(float, float(at.x())), Q_ARG(float, float(at.y())));
     }
     qint32 setting(const char* name) const { return window->property(name).value<qint32>(); }
 
     QWidget* window = nullptr;
+    QObject* hover = nullptr; // the window's hover tracking, which takes the move handler
     QTreeWidget* unitTree = nullptr;
     QTreeWidget* lessonTree = nullptr;
 
@@ -571,10 +579,10 @@ std::optional<LessonRows> showBigUnit(Session& session, int firstRow)
     return secondsSince(begin);
 }
 
-[[gnu::noinline]] double timedTick(QWidget* window)
+[[gnu::noinline]] double timedTick(QObject* hover)
 {
     const auto begin = Clock::now();
-    QMetaObject::invokeMethod(window, "tmrCursorCheck_Timer");
+    QMetaObject::invokeMethod(hover, "tmrCursorCheck_Timer");
     return secondsSince(begin);
 }
 
@@ -626,7 +634,7 @@ void CursorCheckTick(benchmark::State& state, CourseKind kind)
     const QColor fore = foreOf(rows->firstNode);
     session.moveOverLesson(rows->first);
     const bool lit = foreOf(rows->firstNode) == hilite;
-    QMetaObject::invokeMethod(session.window, "tmrCursorCheck_Timer");
+    QMetaObject::invokeMethod(session.hover, "tmrCursorCheck_Timer");
     if (!lit || foreOf(rows->firstNode) != fore) {
         state.SkipWithError("the cursor check does not end the highlight");
         return;
@@ -636,7 +644,7 @@ void CursorCheckTick(benchmark::State& state, CourseKind kind)
     for (auto _ : state) {
         session.moveOverLesson(rows->first); // a lesson to give its colours back
         settle();
-        const double seconds = timedTick(session.window);
+        const double seconds = timedTick(session.hover);
         state.SetIterationTime(seconds);
         total += seconds;
     }

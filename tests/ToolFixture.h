@@ -115,6 +115,21 @@ inline QWidget* toolWindow()
     return nullptr;
 }
 
+// The object of the tool window that takes a handler by name: the choosing of units and lessons
+// (the trees' clicks, keys and buttons) or the hover tracking (moves, focus and the cursor check).
+inline QObject* handlerOf(const char* handler)
+{
+    QWidget* window = toolWindow();
+    if (!window)
+        return nullptr;
+    for (const char* job : {"choosing", "hoverTracking"})
+        if (QObject* object = window->findChild<QObject*>(QLatin1String(job), Qt::FindDirectChildrenOnly))
+            for (int i = object->metaObject()->methodOffset(); i < object->metaObject()->methodCount(); ++i)
+                if (object->metaObject()->method(i).name() == handler)
+                    return object;
+    return nullptr;
+}
+
 inline bool onWayland()
 {
     return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));

@@ -133,7 +133,7 @@ class TestProgressWindow : public ToolTest {
     void deliver(const char* handler, QTreeWidgetItem* item)
     {
         QVERIFY(
-            QMetaObject::invokeMethod(toolWindow(), handler, Q_ARG(tallyboard::TreeNode, TreeNode(item))));
+            QMetaObject::invokeMethod(handlerOf(handler), handler, Q_ARG(tallyboard::TreeNode, TreeNode(item))));
     }
 
 private slots:
@@ -396,7 +396,7 @@ private slots:
 
         // A button down, but on another node than the one the click names.
         movePointer(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.1")));
-        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSUnitTree_MouseDown", Q_ARG(qint16, 1),
+        QVERIFY(QMetaObject::invokeMethod(handlerOf("SSUnitTree_MouseDown"), "SSUnitTree_MouseDown", Q_ARG(qint16, 1),
                                           Q_ARG(qint16, 0), Q_ARG(float, 0), Q_ARG(float, 0)));
         deliver("SSUnitTree_NodeClick", two);
         QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
@@ -416,7 +416,7 @@ private slots:
         QVERIFY(nestedTried);
         QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
         QCOMPARE(foreOf(two), setting("EnteredForeRGB"));
-        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSUnitTree_MouseUp", Q_ARG(qint16, 1),
+        QVERIFY(QMetaObject::invokeMethod(handlerOf("SSUnitTree_MouseUp"), "SSUnitTree_MouseUp", Q_ARG(qint16, 1),
                                           Q_ARG(qint16, 0), Q_ARG(float, 0), Q_ARG(float, 0)));
         // Nothing was left blocked: the next real click goes through.
         clickNode("SSUnitTree", QStringLiteral("1.2"));
@@ -475,7 +475,7 @@ private slots:
         movePointer(tree("SSLessonTree")->viewport(), rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
         tool->Hide();
         movePointerOutTo(QPoint(-200, -200));
-        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "tmrCursorCheck_Timer"));
+        QVERIFY(QMetaObject::invokeMethod(handlerOf("tmrCursorCheck_Timer"), "tmrCursorCheck_Timer"));
         QTRY_COMPARE(foreOf(town), setting("HiLiteForeRGB"));
     }
 
@@ -551,7 +551,7 @@ private slots:
         movePointer(lessons, at);
         QCursor::setPos(lessons->mapToGlobal(at));
         QTRY_COMPARE(foreOf(under), setting("HiLiteForeRGB"));
-        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "tmrCursorCheck_Timer"));
+        QVERIFY(QMetaObject::invokeMethod(handlerOf("tmrCursorCheck_Timer"), "tmrCursorCheck_Timer"));
         QCOMPARE(foreOf(under), setting("HiLiteForeRGB"));
     }
 
@@ -565,7 +565,7 @@ private slots:
         QGuiApplication::setOverrideCursor(Qt::WaitCursor);
         // Mouse events no longer reach a disabled window: deliver the move as the tree would.
         const QPoint at = rowCentre("SSLessonTree", QStringLiteral("1.3.1"));
-        QVERIFY(QMetaObject::invokeMethod(toolWindow(), "SSLessonTree_MouseMove", Q_ARG(qint16, 0),
+        QVERIFY(QMetaObject::invokeMethod(handlerOf("SSLessonTree_MouseMove"), "SSLessonTree_MouseMove", Q_ARG(qint16, 0),
                                           Q_ARG(qint16, 0), Q_ARG(float, at.x()), Q_ARG(float, at.y())));
         QCOMPARE(foreOf(node("SSLessonTree", "1.3.1")), setting("LessonForeRGB"));
         QCOMPARE(foreOf(one), setting("UnitForeRGB")); // the other tree's highlight still ends

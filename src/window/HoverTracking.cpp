@@ -1,173 +1,141 @@
-// The unit or lesson under the pointer is highlighted with the hand cursor. Ending a highlight
-// writes back the colours the node had and keeps its key, so restoring again is harmless; the
-// 250 ms cursor check ends a highlight the pointer took out of the window without a move event.
+#include "HoverTracking.h"
+
 #include "model/MenuItems.h"
 #include "platform/Conversions.h"
+#include "platform/Logging.h"
 #include "platform/MemberAccess.h"
 #include "platform/MousePointer.h"
 #include "platform/User32.h"
-#include "window/frmTallyboard.h"
+#include "platform/WindowHandle.h"
 
-#include <tallyboard/AutomationError.h>
 #include <tallyboard/ICollection.h>
-
-#include <QMouseEvent>
-
-#include <functional>
 
 namespace tallyboard {
 
 namespace {
 
-void ignoringFailure(const std::function<void()>& step)
+template <typename Step> void ignoringFailure(const char* where, const Step& step)
 {
     try {
         step();
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
+        logSwallowed(where, failure);
     }
 }
 
 } // namespace
 
-void frmTallyboard::RestoreLessonHighlight()
+HoverTracking::HoverTracking(const Parts& parts)
+    : QObject(parts.window)
+    , m_parts(parts)
 {
-    if (m_LessonHoverKey.isEmpty())
-        return;
-    TreeNode node = SSLessonTree->Nodes().Item(m_LessonHoverKey);
-    node.setForeColor(m_LessonHoverFore);
-    node.setBackColor(m_LessonHoverBack);
+    setObjectName(QStringLiteral("hoverTracking"));
 }
 
-void frmTallyboard::RestoreUnitHighlight()
+void HoverTracking::unitChosen()
 {
-    if (m_UnitHoverKey.isEmpty())
-        return;
-    TreeNode node = SSUnitTree->Nodes().Item(m_UnitHoverKey);
-    node.setForeColor(m_UnitHoverFore);
-    node.setBackColor(m_UnitHoverBack);
+    m_lesson.key.clear();
+    m_unit.fore = m_parts.look.selectedForeRGB;
+    m_unit.back = m_parts.look.selectedBackRGB;
 }
 
-void frmTallyboard::SSLessonTree_MouseMove(qint16, qint16, float x, float y)
+void HoverTracking::restore(TreeControl* tree, const Highlight& highlight)
 {
-    RecordMousePosition(x, y);
-    try {
-        RestoreUnitHighlight();
-        SSLessonTree->setFocus();
-        TreeNode hit = SSLessonTree->HitTest(m_MouseX, m_MouseY);
-        if (!hit)
-            throw AutomationError(AutomationError::InvalidArgument,
-                                  QStringLiteral("No lesson under the pointer"));
-        QObject* item = menuCollection(m_MenuData).Item(hit.Key());
-        if (toInt16(readMember(item, "ItemType")) != LessonItem) {
-            setMousePointer(MousePointer::Default);
-            RestoreLessonHighlight();
-            return;
-        }
-        if (!isEnabled())
-            return;
-        if (!m_LessonHoverKey.isEmpty() && m_LessonHoverKey != hit.Key())
-            RestoreLessonHighlight();
-        // A node already in the highlight colour is painted but not remembered.
-        if (hit.Key() != m_LessonHoverKey && hit.ForeColor() != m_Look.hiLiteForeRGB) {
-            m_LessonHoverKey = hit.Key();
-            m_LessonHoverFore = hit.ForeColor();
-            m_LessonHoverBack = hit.BackColor();
-        }
-        setMousePointer(m_FingerCursor);
-        hit.setForeColor(m_Look.hiLiteForeRGB);
-        hit.setBackColor(m_Look.hiLiteBackRGB);
-    } catch (const std::exception&) {
+    if (highlight.key.isEmpty())
+        return;
+    TreeNode node = tree->Nodes().Item(highlight.key);
+    node.setForeColor(highlight.fore);
+    node.setBackColor(highlight.back);
+}
+
+// The move over one tree: the other tree's highlight ends, and the node under the pointer is
+// highlighted when it is of the tree's own kind.
+void HoverTracking::hover(TreeControl* tree, qint16 itemType, Highlight& own, Highlight& other, float x, float y)
+{
+    m_parts.pointer.record(x, y);
+    const auto endOwn = [&](const char* where) {
         setMousePointer(MousePointer::Default);
-        ignoringFailure([this] { RestoreLessonHighlight(); });
+        ignoringFailure(where, [&] { restore(tree, own); });
+    };
+    try {
+        restore(tree == m_parts.lessons ? m_parts.units : m_parts.lessons, other);
+        tree->setFocus();
+        TreeNode hit = tree->HitTest(m_parts.pointer.x, m_parts.pointer.y);
+        if (!hit) {
+            endOwn("hover: no node under the pointer");
+            return;
+        }
+        QObject* item = menuCollection(m_parts.menuData).Item(hit.Key());
+        if (toInt16(readMember(item, "ItemType")) != itemType) {
+            setMousePointer(MousePointer::Default);
+            restore(tree, own);
+            return;
+        }
+        if (!m_parts.window->isEnabled())
+            return;
+        if (!own.key.isEmpty() && own.key != hit.Key())
+            restore(tree, own);
+        // A lesson already in the highlight colour is painted but not remembered.
+        const bool alreadyLit = tree == m_parts.lessons && hit.ForeColor() == m_parts.look.hiLiteForeRGB;
+        if (hit.Key() != own.key && !alreadyLit)
+            own = {hit.Key(), hit.ForeColor(), hit.BackColor()};
+        setMousePointer(m_parts.fingerCursor);
+        hit.setForeColor(m_parts.look.hiLiteForeRGB);
+        hit.setBackColor(m_parts.look.hiLiteBackRGB);
+    } catch (const std::exception& failure) {
+        logSwallowed("hover", failure);
+        endOwn("hover: ending the highlight");
     }
 }
 
-void frmTallyboard::SSUnitTree_MouseMove(qint16, qint16, float x, float y)
+void HoverTracking::SSLessonTree_MouseMove(qint16, qint16, float x, float y)
 {
-    RecordMousePosition(x, y);
-    try {
-        RestoreLessonHighlight();
-        SSUnitTree->setFocus();
-        TreeNode hit = SSUnitTree->HitTest(m_MouseX, m_MouseY);
-        if (!hit)
-            throw AutomationError(AutomationError::InvalidArgument,
-                                  QStringLiteral("No unit under the pointer"));
-        QObject* item = menuCollection(m_MenuData).Item(hit.Key());
-        if (toInt16(readMember(item, "ItemType")) != UnitItem) {
-            setMousePointer(MousePointer::Default);
-            RestoreUnitHighlight();
-            return;
-        }
-        if (!isEnabled())
-            return;
-        if (!m_UnitHoverKey.isEmpty() && m_UnitHoverKey != hit.Key())
-            RestoreUnitHighlight();
-        if (hit.Key() != m_UnitHoverKey) {
-            m_UnitHoverKey = hit.Key();
-            m_UnitHoverFore = hit.ForeColor();
-            m_UnitHoverBack = hit.BackColor();
-        }
-        setMousePointer(m_FingerCursor);
-        hit.setForeColor(m_Look.hiLiteForeRGB);
-        hit.setBackColor(m_Look.hiLiteBackRGB);
-    } catch (const std::exception&) {
-        setMousePointer(MousePointer::Default);
-        ignoringFailure([this] { RestoreUnitHighlight(); });
-    }
+    hover(m_parts.lessons, LessonItem, m_lesson, m_unit, x, y);
 }
 
-void frmTallyboard::Form_MouseMove()
+void HoverTracking::SSUnitTree_MouseMove(qint16, qint16, float x, float y)
+{
+    hover(m_parts.units, UnitItem, m_unit, m_lesson, x, y);
+}
+
+void HoverTracking::Form_MouseMove()
 {
     setMousePointer(MousePointer::Default);
-    ignoringFailure([this] { RestoreLessonHighlight(); });
-    ignoringFailure([this] { RestoreUnitHighlight(); });
+    ignoringFailure("Form_MouseMove", [this] { restoreLesson(); });
+    ignoringFailure("Form_MouseMove", [this] { restoreUnit(); });
 }
 
-void frmTallyboard::mouseMoveEvent(QMouseEvent* event)
-{
-    QWidget::mouseMoveEvent(event);
-    Form_MouseMove();
-}
-
-// An enter onto the surface is a move there. Entering a child enters this window too, and the
-// child has its own reaction.
-void frmTallyboard::enterEvent(QEnterEvent* event)
-{
-    QWidget::enterEvent(event);
-    if (ChildWindowFromPoint(hWnd(), event->position().toPoint()) == hWnd())
-        Form_MouseMove();
-}
-
-void frmTallyboard::SSLessonTree_LostFocus()
+void HoverTracking::SSLessonTree_LostFocus()
 {
     setMousePointer(MousePointer::Default);
-    ignoringFailure([this] { RestoreLessonHighlight(); });
+    ignoringFailure("SSLessonTree_LostFocus", [this] { restoreLesson(); });
 }
 
-void frmTallyboard::SSUnitTree_LostFocus()
+void HoverTracking::SSUnitTree_LostFocus()
 {
     setMousePointer(MousePointer::Default);
-    ignoringFailure([this] { RestoreUnitHighlight(); });
+    ignoringFailure("SSUnitTree_LostFocus", [this] { restoreUnit(); });
 }
 
-void frmTallyboard::tmrCursorCheck_Timer()
+void HoverTracking::tmrCursorCheck_Timer()
 {
-    if (!isVisible())
+    QWidget* window = m_parts.window;
+    if (!window->isVisible())
         return;
     WId underCursor = 0;
-    ignoringFailure([&] {
+    ignoringFailure("tmrCursorCheck_Timer", [&] {
         QPoint point;
         GetCursorPos(&point);
-        ScreenToClient(hWnd(), &point);
-        underCursor = ChildWindowFromPoint(hWnd(), point);
+        ScreenToClient(hwndOf(window), &point);
+        underCursor = ChildWindowFromPoint(hwndOf(window), point);
     });
-    ignoringFailure([&] {
-        if (underCursor != SSLessonTree->hWnd())
-            RestoreLessonHighlight();
+    ignoringFailure("tmrCursorCheck_Timer", [&] {
+        if (underCursor != m_parts.lessons->hWnd())
+            restoreLesson();
     });
-    ignoringFailure([&] {
-        if (underCursor != SSUnitTree->hWnd())
-            RestoreUnitHighlight();
+    ignoringFailure("tmrCursorCheck_Timer", [&] {
+        if (underCursor != m_parts.units->hWnd())
+            restoreUnit();
     });
 }
 

@@ -160,8 +160,7 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
         // An empty folder (a host that named none) stays empty: nothing comes from the working folder.
         const QString pictureFolder = bmpFolder.isEmpty() ? QString() : bmpFolder + u'/';
 
-        m_SelectedUnit = 0;
-        m_SelectedUnitKey.clear();
+        m_Choosing->reset();
 
         m_Picture = LoadPicture(skinFile(pictureFolder, m_Look.backGround));
         update();

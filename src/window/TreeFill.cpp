@@ -109,21 +109,17 @@ void frmTallyboard::FillUnitTree(QObject* MenuData)
     if (m_CurrentUnit > 0) {
         TreeNode current = SSUnitTree->Nodes().Item(m_CurrentUnitKey);
         current.setExpanded(true);
-        m_ProgrammaticClick = true;
-        SSUnitTree_NodeClick(current);
-        m_ProgrammaticClick = false;
+        m_Choosing->chooseUnit(current);
     }
 }
 
 void frmTallyboard::FillLessonTree(QObject* MenuData, qint16 Unit)
 {
-    m_FillingLessonTree = true;
     setMousePointer(MousePointer::Hourglass);
     SSLessonTree->setRedraw(false);
     const auto restore = qScopeGuard([this] {
         SSLessonTree->setRedraw(true);
         setMousePointer(MousePointer::Default);
-        m_FillingLessonTree = false;
     });
     SSLessonTree->Nodes().Clear();
     QString lastLessonKey;

@@ -20,6 +20,7 @@
 #include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QScopeGuard>
 #include <QScreen>
@@ -126,7 +127,6 @@ void frmTallyboard::createControls()
     tmrCursorCheck->setObjectName(QStringLiteral("tmrCursorCheck"));
     tmrCursorCheck->setInterval(CursorCheckIntervalMs);
     tmrCursorCheck->start();
-    connect(tmrCursorCheck, &QTimer::timeout, this, &frmTallyboard::tmrCursorCheck_Timer);
 
     // Labels are drawn on the window's own surface, so the trees and the button, created after
     // them, cover them where they overlap.
@@ -156,20 +156,24 @@ void frmTallyboard::createControls()
     connect(roseExit, &ImageButton::ButtonPress, this, &frmTallyboard::RoseExit_ButtonPress);
 
     SSUnitTree = makeTree(this, "SSUnitTree");
-    connect(SSUnitTree, &TreeControl::NodeClick, this, &frmTallyboard::SSUnitTree_NodeClick);
-    connect(SSUnitTree, &TreeControl::KeyDown, this, &frmTallyboard::SSUnitTree_KeyDown);
-    connect(SSUnitTree, &TreeControl::MouseDown, this, &frmTallyboard::SSUnitTree_MouseDown);
-    connect(SSUnitTree, &TreeControl::MouseUp, this, &frmTallyboard::SSUnitTree_MouseUp);
-    connect(SSUnitTree, &TreeControl::MouseMove, this, &frmTallyboard::SSUnitTree_MouseMove);
-    connect(SSUnitTree, &TreeControl::LostFocus, this, &frmTallyboard::SSUnitTree_LostFocus);
-
     SSLessonTree = makeTree(this, "SSLessonTree");
-    connect(SSLessonTree, &TreeControl::NodeClick, this, &frmTallyboard::SSLessonTree_NodeClick);
-    connect(SSLessonTree, &TreeControl::KeyDown, this, &frmTallyboard::SSLessonTree_KeyDown);
-    connect(SSLessonTree, &TreeControl::MouseDown, this, &frmTallyboard::SSLessonTree_MouseDown);
-    connect(SSLessonTree, &TreeControl::MouseUp, this, &frmTallyboard::SSLessonTree_MouseUp);
-    connect(SSLessonTree, &TreeControl::MouseMove, this, &frmTallyboard::SSLessonTree_MouseMove);
-    connect(SSLessonTree, &TreeControl::LostFocus, this, &frmTallyboard::SSLessonTree_LostFocus);
+
+    m_Hover = new HoverTracking({this, SSUnitTree, SSLessonTree, m_Look, m_FingerCursor, m_MenuData, m_TreePointer});
+    m_Choosing = new Choosing({this, SSUnitTree, SSLessonTree, lblMessage, m_Look, m_MenuData, m_TreePointer, *m_Hover,
+                               [this](qint16 unit) { FillLessonTree(m_MenuData, unit); }});
+    connect(tmrCursorCheck, &QTimer::timeout, m_Hover, &HoverTracking::tmrCursorCheck_Timer);
+    connect(SSUnitTree, &TreeControl::NodeClick, m_Choosing, &Choosing::SSUnitTree_NodeClick);
+    connect(SSUnitTree, &TreeControl::KeyDown, m_Choosing, &Choosing::SSUnitTree_KeyDown);
+    connect(SSUnitTree, &TreeControl::MouseDown, m_Choosing, &Choosing::SSUnitTree_MouseDown);
+    connect(SSUnitTree, &TreeControl::MouseUp, m_Choosing, &Choosing::SSUnitTree_MouseUp);
+    connect(SSUnitTree, &TreeControl::MouseMove, m_Hover, &HoverTracking::SSUnitTree_MouseMove);
+    connect(SSUnitTree, &TreeControl::LostFocus, m_Hover, &HoverTracking::SSUnitTree_LostFocus);
+    connect(SSLessonTree, &TreeControl::NodeClick, m_Choosing, &Choosing::SSLessonTree_NodeClick);
+    connect(SSLessonTree, &TreeControl::KeyDown, m_Choosing, &Choosing::SSLessonTree_KeyDown);
+    connect(SSLessonTree, &TreeControl::MouseDown, m_Choosing, &Choosing::SSLessonTree_MouseDown);
+    connect(SSLessonTree, &TreeControl::MouseUp, m_Choosing, &Choosing::SSLessonTree_MouseUp);
+    connect(SSLessonTree, &TreeControl::MouseMove, m_Hover, &HoverTracking::SSLessonTree_MouseMove);
+    connect(SSLessonTree, &TreeControl::LostFocus, m_Hover, &HoverTracking::SSLessonTree_LostFocus);
 }
 
 IToolManager* frmTallyboard::manager() const
@@ -382,6 +386,21 @@ void frmTallyboard::hideEvent(QHideEvent* event)
     // Minimized, the window is still shown: only a real hide ends a modal session.
     if (!isVisible())
         emit hidden();
+}
+
+void frmTallyboard::mouseMoveEvent(QMouseEvent* event)
+{
+    QWidget::mouseMoveEvent(event);
+    m_Hover->Form_MouseMove();
+}
+
+// An enter onto the surface is a move there. Entering a child enters this window too, and the
+// child has its own reaction.
+void frmTallyboard::enterEvent(QEnterEvent* event)
+{
+    QWidget::enterEvent(event);
+    if (ChildWindowFromPoint(hWnd(), event->position().toPoint()) == hWnd())
+        m_Hover->Form_MouseMove();
 }
 
 void frmTallyboard::paintEvent(QPaintEvent*)

@@ -4,6 +4,9 @@
 #include "config/SkinSettings.h"
 #include "controls/ImageButton.h"
 #include "controls/TreeControl.h"
+#include "window/Choosing.h"
+#include "window/HoverTracking.h"
+#include "window/TreePointer.h"
 
 #include <QCursor>
 #include <QLabel>
@@ -41,9 +44,9 @@ class frmTallyboard : public QWidget {
     Q_PROPERTY(qint16 MinSecondsForToolComplete READ minSecondsForToolComplete CONSTANT)
     Q_PROPERTY(QString ProgressDataFile READ ProgressDataFile CONSTANT)
     // The re-entry guards, readable so that a host or test can see the window at rest.
-    Q_PROPERTY(bool ProgrammaticClick MEMBER m_ProgrammaticClick CONSTANT)
-    Q_PROPERTY(bool FillingLessonTree MEMBER m_FillingLessonTree CONSTANT)
-    Q_PROPERTY(bool InUnitClick MEMBER m_InUnitClick CONSTANT)
+    Q_PROPERTY(bool ProgrammaticClick READ programmaticClick CONSTANT)
+    Q_PROPERTY(bool FillingLessonTree READ fillingLessonTree CONSTANT)
+    Q_PROPERTY(bool InUnitClick READ inUnitClick CONSTANT)
 
 public:
     frmTallyboard();
@@ -69,6 +72,10 @@ public:
     qint32 hiLiteForeRGB() const { return m_Look.hiLiteForeRGB; }
     qint32 hiLiteBackRGB() const { return m_Look.hiLiteBackRGB; }
     qint16 minSecondsForToolComplete() const { return m_Look.minSecondsForToolComplete; }
+
+    bool programmaticClick() const { return m_Choosing->programmaticClick(); }
+    bool fillingLessonTree() const { return m_Choosing->fillingLessonTree(); }
+    bool inUnitClick() const { return m_Choosing->inUnitClick(); }
 
     bool Init(const QString& ConfigPath, const QString& ResourcePath, QObject* Mgr);
     bool InitializeForm(const QString& ConfigPath, const QString& ResourcePath);
@@ -125,25 +132,6 @@ protected:
     void enterEvent(QEnterEvent* event) override;
 
 private slots:
-    // The controls' event handlers, slots so that an event can also be delivered by name.
-    // Choosing units and lessons (window/Navigation.cpp).
-    void SSUnitTree_NodeClick(tallyboard::TreeNode Node);
-    void SSLessonTree_NodeClick(tallyboard::TreeNode Node);
-    void SSUnitTree_KeyDown(qint16& KeyCode, qint16& Shift);
-    void SSLessonTree_KeyDown(qint16& KeyCode, qint16& Shift);
-    void SSUnitTree_MouseDown(qint16 Button, qint16 Shift, float x, float y);
-    void SSLessonTree_MouseDown(qint16 Button, qint16 Shift, float x, float y);
-    void SSUnitTree_MouseUp(qint16 Button, qint16 Shift, float x, float y);
-    void SSLessonTree_MouseUp(qint16 Button, qint16 Shift, float x, float y);
-
-    // Hover highlighting (window/HoverTracking.cpp).
-    void SSUnitTree_MouseMove(qint16 Button, qint16 Shift, float x, float y);
-    void SSLessonTree_MouseMove(qint16 Button, qint16 Shift, float x, float y);
-    void Form_MouseMove();
-    void SSUnitTree_LostFocus();
-    void SSLessonTree_LostFocus();
-    void tmrCursorCheck_Timer();
-
     // The exit button (window/ExitButton.cpp).
     void RoseExit_ButtonGotFocus(const QString& buttonName, const QString& ButtonIndex);
     void RoseExit_ButtonLostFocus(const QString& buttonName, const QString& ButtonIndex);
@@ -160,12 +148,6 @@ private:
     // Progress data and trees (model/).
     void FillUnitTree(QObject* MenuData);
     void FillLessonTree(QObject* MenuData, qint16 Unit);
-
-    // Helpers of the handlers.
-    bool ClickAccepted(TreeControl* tree, const TreeNode& Node);
-    void RecordMousePosition(float x, float y);
-    void RestoreUnitHighlight();
-    void RestoreLessonHighlight();
 
     void ReportError(qint32 code, const QString& text);
     IToolManager* manager() const;
@@ -196,24 +178,6 @@ private:
     QString m_CurrentUnitKey;
     QString m_CurrentLessonKey;
 
-    // Choosing: the re-entry guards, the pointer over the trees and the chosen unit.
-    bool m_ProgrammaticClick = false;
-    bool m_FillingLessonTree = false;
-    bool m_InUnitClick = false;
-    bool m_MouseDown = false;
-    qint16 m_MouseX = 0;
-    qint16 m_MouseY = 0;
-    qint16 m_SelectedUnit = 0;
-    QString m_SelectedUnitKey;
-
-    // The hover state per tree: the highlighted node and the colours to give it back.
-    QString m_LessonHoverKey;
-    qint32 m_LessonHoverFore = 0;
-    qint32 m_LessonHoverBack = 0;
-    QString m_UnitHoverKey;
-    qint32 m_UnitHoverFore = 0;
-    qint32 m_UnitHoverBack = 0;
-
     // Controls, in creation order; owned by the window.
     QTimer* tmrCursorCheck = nullptr;
     ImageButton* roseExit = nullptr;
@@ -227,6 +191,11 @@ private:
     QLabel* lblTallyboard = nullptr;
     QLabel* lblVellin = nullptr;
     QLabel* lblMessage = nullptr;
+
+    // The window's two jobs over its trees, owned by it, and what they share.
+    TreePointer m_TreePointer;
+    HoverTracking* m_Hover = nullptr;
+    Choosing* m_Choosing = nullptr;
 };
 
 } // namespace tallyboard

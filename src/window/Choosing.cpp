@@ -1,0 +1,165 @@
+#include "Choosing.h"
+
+#include "model/MenuItems.h"
+#include "model/Utils.h"
+#include "platform/ColorValue.h"
+#include "platform/Conversions.h"
+#include "platform/Logging.h"
+#include "platform/MemberAccess.h"
+#include "platform/MousePointer.h"
+#include "window/HoverTracking.h"
+
+#include <tallyboard/ICollection.h>
+
+#include <QScopeGuard>
+
+namespace tallyboard {
+
+Choosing::Choosing(const Parts& parts)
+    : QObject(parts.window)
+    , m_parts(parts)
+{
+    setObjectName(QStringLiteral("choosing"));
+}
+
+void Choosing::chooseUnit(const TreeNode& unit)
+{
+    m_ProgrammaticClick = true;
+    SSUnitTree_NodeClick(unit);
+    m_ProgrammaticClick = false;
+}
+
+void Choosing::reset()
+{
+    m_SelectedUnit = 0;
+    m_SelectedUnitKey.clear();
+}
+
+bool Choosing::ClickAccepted(TreeControl* tree, const TreeNode& Node)
+{
+    if (!m_parts.pointer.buttonDown && !m_ProgrammaticClick)
+        return false;
+    if (!m_ProgrammaticClick) {
+        try {
+            const TreeNode underPointer = tree->HitTest(m_parts.pointer.x, m_parts.pointer.y);
+            if (!underPointer || underPointer.Key() != Node.Key())
+                return false;
+        } catch (const std::exception& failure) {
+            logSwallowed("ClickAccepted", failure);
+            return false;
+        }
+    }
+    m_ProgrammaticClick = false;
+    return true;
+}
+
+void Choosing::SSUnitTree_NodeClick(TreeNode Node)
+{
+    try {
+        Node.setSelected(false);
+        if (m_FillingLessonTree || m_InUnitClick || Node.Key().isEmpty())
+            return;
+    } catch (const std::exception& failure) {
+        logSwallowed("SSUnitTree_NodeClick", failure);
+        return;
+    }
+
+    m_InUnitClick = true;
+    setMousePointer(MousePointer::Hourglass);
+    const auto finalStep = qScopeGuard([this] {
+        m_ProgrammaticClick = false;
+        setMousePointer(MousePointer::Default);
+        m_InUnitClick = false;
+    });
+    try {
+        unitClicked(Node);
+    } catch (const std::exception& failure) {
+        logSwallowed("SSUnitTree_NodeClick", failure); // the click ends here; the final step still runs
+    }
+}
+
+void Choosing::unitClicked(TreeNode& Node)
+{
+    Node.setSelected(false);
+    if (!ClickAccepted(m_parts.units, Node))
+        return;
+    const qint16 unit = Utils::UnitNumberFromKey(Node.Key());
+    if (unit == m_SelectedUnit)
+        return;
+
+    const SkinLook& look = m_parts.look;
+    if (!m_SelectedUnitKey.isEmpty()) {
+        TreeNode previous = m_parts.units->Nodes().Item(m_SelectedUnitKey);
+        const bool entered = toFlag(readMember(menuCollection(m_parts.menuData).Item(m_SelectedUnitKey), "Entered"));
+        previous.setForeColor(entered ? look.enteredForeRGB : look.unit.foreRGB);
+        previous.setBackColor(NoColor);
+    }
+    m_SelectedUnit = unit;
+    m_SelectedUnitKey = Node.Key();
+    Node.setForeColor(look.selectedForeRGB);
+    Node.setBackColor(look.selectedBackRGB);
+    m_parts.hover.unitChosen();
+
+    {
+        m_FillingLessonTree = true;
+        const auto filled = qScopeGuard([this] { m_FillingLessonTree = false; });
+        m_parts.fillLessons(m_SelectedUnit);
+    }
+    m_parts.message->hide();
+    m_parts.lessons->show();
+}
+
+void Choosing::SSLessonTree_NodeClick(TreeNode Node)
+{
+    try {
+        Node.setSelected(false);
+        if (Node.Key().isEmpty())
+            return;
+        if (!ClickAccepted(m_parts.lessons, Node))
+            return;
+        QObject* item = menuCollection(m_parts.menuData).Item(Node.Key());
+        if (toInt16(readMember(item, "ItemType")) == ToolItem) {
+            Node.setSelected(false);
+            return;
+        }
+        Node.setExpanded(!Node.Expanded());
+        setMousePointer(MousePointer::Default);
+    } catch (const std::exception& failure) {
+        // A node without its item, or a tree that refused: nothing to choose.
+        logSwallowed("SSLessonTree_NodeClick", failure);
+    }
+}
+
+void Choosing::SSUnitTree_KeyDown(qint16& KeyCode, qint16& Shift)
+{
+    KeyCode = 0;
+    Shift = 0;
+}
+
+void Choosing::SSLessonTree_KeyDown(qint16& KeyCode, qint16& Shift)
+{
+    KeyCode = 0;
+    Shift = 0;
+}
+
+void Choosing::SSUnitTree_MouseDown(qint16, qint16, float, float)
+{
+    m_parts.pointer.buttonDown = true;
+}
+
+void Choosing::SSLessonTree_MouseDown(qint16, qint16, float, float)
+{
+    m_parts.pointer.buttonDown = true;
+}
+
+void Choosing::SSUnitTree_MouseUp(qint16, qint16, float, float)
+{
+    m_parts.pointer.buttonDown = false;
+}
+
+void Choosing::SSLessonTree_MouseUp(qint16, qint16, float, float)
+{
+    m_parts.pointer.buttonDown = false;
+}
+
+} // namespace tallyboard

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "config/SkinSettings.h"
+#include "controls/TreeControl.h"
+#include "window/TreePointer.h"
+
+#include <QLabel>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+namespace tallyboard {
+
+class HoverTracking;
+
+// Choosing units and lessons. Only the mouse chooses: keys are swallowed, and a node click counts
+// only while a button is down on the node under the pointer, or when the window delivers it itself.
+class Choosing : public QObject {
+    Q_OBJECT
+
+public:
+    struct Parts {
+        QWidget* window;
+        TreeControl* units;
+        TreeControl* lessons;
+        QLabel* message; // shown until a unit is chosen
+        const SkinLook& look;
+        const QPointer<QObject>& menuData;
+        TreePointer& pointer;
+        HoverTracking& hover;
+        std::function<void(qint16 unit)> fillLessons;
+    };
+    explicit Choosing(const Parts& parts); // a child of the window
+
+    // The unit the window chooses itself, as a click on it would.
+    void chooseUnit(const TreeNode& unit);
+    // Nothing chosen, as before the first unit.
+    void reset();
+
+    // The re-entry guards, for the window's properties.
+    bool programmaticClick() const { return m_ProgrammaticClick; }
+    bool fillingLessonTree() const { return m_FillingLessonTree; }
+    bool inUnitClick() const { return m_InUnitClick; }
+
+public slots:
+    // The handlers of the Parts, delivered by the trees.
+    void SSUnitTree_NodeClick(tallyboard::TreeNode Node);
+    void SSLessonTree_NodeClick(tallyboard::TreeNode Node);
+    void SSUnitTree_KeyDown(qint16& KeyCode, qint16& Shift);
+    void SSLessonTree_KeyDown(qint16& KeyCode, qint16& Shift);
+    void SSUnitTree_MouseDown(qint16 Button, qint16 Shift, float x, float y);
+    void SSLessonTree_MouseDown(qint16 Button, qint16 Shift, float x, float y);
+    void SSUnitTree_MouseUp(qint16 Button, qint16 Shift, float x, float y);
+    void SSLessonTree_MouseUp(qint16 Button, qint16 Shift, float x, float y);
+
+private:
+    bool ClickAccepted(TreeControl* tree, const TreeNode& Node);
+    void unitClicked(TreeNode& Node);
+
+    Parts m_parts;
+    bool m_ProgrammaticClick = false;
+    bool m_FillingLessonTree = false;
+    bool m_InUnitClick = false;
+    qint16 m_SelectedUnit = 0;
+    QString m_SelectedUnitKey;
+};
+
+} // namespace tallyboard

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "config/SkinSettings.h"
+#include "controls/TreeControl.h"
+#include "window/TreePointer.h"
+
+#include <QCursor>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+namespace tallyboard {
+
+// The unit or lesson under the pointer is highlighted with the hand cursor. Ending a highlight
+// writes back the colours the node had and keeps its key, so restoring again is harmless; the
+// 250 ms cursor check ends a highlight the pointer took out of the window without a move event.
+class HoverTracking : public QObject {
+    Q_OBJECT
+
+public:
+    struct Parts {
+        QWidget* window;
+        TreeControl* units;
+        TreeControl* lessons;
+        const SkinLook& look;
+        const QCursor& fingerCursor;
+        const QPointer<QObject>& menuData;
+        TreePointer& pointer;
+    };
+    explicit HoverTracking(const Parts& parts); // a child of the window
+
+    // A unit was chosen: the lesson tree is refilled, so no lesson stays highlighted, and the
+    // unit's highlight, when it ends, gives back the selection colours.
+    void unitChosen();
+
+public slots:
+    // The handlers of the Parts, delivered by the trees, the window and its timer.
+    void SSUnitTree_MouseMove(qint16 Button, qint16 Shift, float x, float y);
+    void SSLessonTree_MouseMove(qint16 Button, qint16 Shift, float x, float y);
+    void Form_MouseMove();
+    void SSUnitTree_LostFocus();
+    void SSLessonTree_LostFocus();
+    void tmrCursorCheck_Timer();
+
+private:
+    // What a highlight remembers of one tree's node.
+    struct Highlight {
+        QString key;
+        qint32 fore = 0;
+        qint32 back = 0;
+    };
+    void hover(TreeControl* tree, qint16 itemType, Highlight& own, Highlight& other, float x, float y);
+    static void restore(TreeControl* tree, const Highlight& highlight);
+    void restoreLesson() { restore(m_parts.lessons, m_lesson); }
+    void restoreUnit() { restore(m_parts.units, m_unit); }
+
+    Parts m_parts;
+    Highlight m_lesson;
+    Highlight m_unit;
+};
+
+} // namespace tallyboard
