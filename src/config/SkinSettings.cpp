@@ -54,9 +54,11 @@ std::vector<SkinSetting> makeSettings()
     add(QStringLiteral("toolbar"), Kind::TextFileName, text(QStringLiteral("toolbar"), &SkinLook::toolbar));
     for (const char* name : {"CultureTip", "Help", "LearningStrategy"})
         add(QLatin1String(name), Kind::Text, unused(QLatin1String(name)));
-    for (const auto& [level, node] : {std::pair{"Unit", &SkinLook::unit}, std::pair{"Lesson", &SkinLook::lesson},
-                                      std::pair{"Tool", &SkinLook::tool}}) {
-        const QString prefix = QLatin1String(level);
+    // Copied out of each pair: a lambda cannot capture a structured binding in every compiler yet.
+    for (const auto& levelAndNode : {std::pair{"Unit", &SkinLook::unit}, std::pair{"Lesson", &SkinLook::lesson},
+                                     std::pair{"Tool", &SkinLook::tool}}) {
+        const QString prefix = QLatin1String(levelAndNode.first);
+        NodeLook SkinLook::*const node = levelAndNode.second;
         const QString size = prefix + QStringLiteral("FontSize");
         const QString bold = prefix + QStringLiteral("AttrBold");
         const QString fore = prefix + QStringLiteral("ForeRGB");
@@ -80,12 +82,14 @@ std::vector<SkinSetting> makeSettings()
     add(QStringLiteral("UnitBmp"), Kind::PictureName, text(QStringLiteral("UnitBmp"), &SkinLook::unitBmp));
     add(QStringLiteral("LessonBmp"), Kind::PictureName, text(QStringLiteral("LessonBmp"), &SkinLook::lessonBmp));
 
-    for (const auto& [tree, placement] : {std::pair{"SSUnitTree", &SkinLook::unitTree},
-                                          std::pair{"SSLessonTree", &SkinLook::lessonTree}}) {
-        for (const auto& [part, field] :
+    for (const auto& treeAndPlacement : {std::pair{"SSUnitTree", &SkinLook::unitTree},
+                                         std::pair{"SSLessonTree", &SkinLook::lessonTree}}) {
+        TreePlacement SkinLook::*const placement = treeAndPlacement.second;
+        for (const auto& partAndField :
              {std::pair{"Left", &TreePlacement::left}, std::pair{"Top", &TreePlacement::top},
               std::pair{"Width", &TreePlacement::width}, std::pair{"Height", &TreePlacement::height}}) {
-            const QString name = QLatin1String(tree) + u'.' + QLatin1String(part);
+            std::optional<qint16> TreePlacement::*const field = partAndField.second;
+            const QString name = QLatin1String(treeAndPlacement.first) + u'.' + QLatin1String(partAndField.first);
             add(name, Kind::Integer, [name, placement, field](const SettingsTable& s, SkinLook& look) {
                 (look.*placement).*field = s.integer(name);
             });
