@@ -1,0 +1,139 @@
+#include "TreeNodes.h"
+
+#include "model/MenuItems.h"
+#include "model/ProgressData.h"
+#include "model/Utils.h"
+#include "platform/ColorValue.h"
+#include "platform/Conversions.h"
+#include "platform/MemberAccess.h"
+
+#include <tallyboard/ICollection.h>
+
+#include <QDateTime>
+
+#include <optional>
+
+namespace tallyboard {
+
+namespace {
+
+const QString Tab = QStringLiteral("\t");
+
+// At least two digits after the sign: "05", "12", "130", "-01".
+QString twoDigits(qint32 number)
+{
+    if (number < 0)
+        return u'-' + twoDigits(-number); // the parts of a time are far from the smallest qint32
+    if (number > 9)
+        return QString::number(number);
+    QString text(2, u'0');
+    text[1] = QChar(char16_t(u'0' + number));
+    return text;
+}
+
+QString hoursAndMinutes(qint32 totalMinutes)
+{
+    const qint32 hours = totalMinutes / 60;
+    const qint32 minutes = totalMinutes - 60 * hours;
+    return twoDigits(hours) + QStringLiteral(" Hr ") + twoDigits(minutes) + QStringLiteral(" Min");
+}
+
+// A tool that never received a date shows none.
+QString shortDate(const QVariant& lastDate, const QLocale& locale)
+{
+    const QDateTime date = lastDate.toDateTime();
+    return date.isValid() ? locale.toString(date.date(), QLocale::ShortFormat) : QString();
+}
+
+struct ItemHead {
+    qint32 indexKey;
+    QString toolId;
+    QString title;
+};
+
+ItemHead headOf(const QObject* item, qint32 indexKey)
+{
+    return {indexKey, toText(readMember(item, "ToolId")), toText(readMember(item, "Title"))};
+}
+
+qint32 indexKeyOf(const QObject* item)
+{
+    return toInt32(readMember(item, "IndexKey"));
+}
+
+QString numberText(qint32 number)
+{
+    return u' ' + QString::number(number);
+}
+
+NodeDescription nodeOf(const ItemHead& head, QString text, const NodeLook& level, qint32 foreRGB)
+{
+    return {{}, head.toolId, std::move(text), foreRGB, NoColor, level.fontSize, level.bold};
+}
+
+} // namespace
+
+void describeUnitNodes(QObject* menuData, const SkinLook& look, const NodeSink& sink)
+{
+    ICollection& collection = menuCollection(menuData);
+    std::optional<UnitRuns> unitRuns; // read at the first unit that needs it, once for all
+    const int count = collection.Count();
+    for (int position = 1; position <= count; ++position) {
+        QObject* item = collection.Item(position);
+        const ItemHead head = headOf(item, indexKeyOf(item));
+        if (toInt16(readMember(item, "ItemType")) != UnitItem)
+            continue;
+        const int unit = Utils::UnitFromIndexKey(head.indexKey);
+        bool entered = toFlag(readMember(item, "Entered"));
+        if (!entered) {
+            // A unit whose lessons have all been entered counts as entered from now on.
+            if (!unitRuns)
+                unitRuns.emplace(collection);
+            entered = unitRuns->entered(qint16(unit));
+            writeMember(item, "Entered", entered);
+        }
+        sink(nodeOf(head, numberText(unit) + Tab + head.title, look.unit,
+                    entered ? look.enteredForeRGB : look.unit.foreRGB));
+    }
+}
+
+void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, const QLocale& locale,
+                         const NodeSink& sink)
+{
+    QString lastLessonKey;
+    ICollection& collection = menuCollection(menuData);
+    const int count = collection.Count();
+    for (int position = 1; position <= count; ++position) {
+        QObject* item = collection.Item(position);
+        // Other units' items are skipped on their key alone: the lesson tree shows one unit of many.
+        const qint32 indexKey = indexKeyOf(item);
+        if (Utils::UnitFromIndexKey(indexKey) != unit)
+            continue;
+        const ItemHead head = headOf(item, indexKey);
+        const qint16 itemType = toInt16(readMember(item, "ItemType"));
+        if (itemType == LessonItem) {
+            QString text = numberText(Utils::ItemFromIndexKey(QString::number(head.indexKey))) + Tab + head.title;
+            const qint32 minutes = toInt32(readMember(item, "TotalMinutes"));
+            if (minutes > 0)
+                text += Tab + Tab + Tab + hoursAndMinutes(minutes);
+            const bool entered = toFlag(readMember(item, "Entered"));
+            lastLessonKey = head.toolId;
+            sink(nodeOf(head, std::move(text), look.lesson, entered ? look.enteredForeRGB : look.lesson.foreRGB));
+        } else if (itemType == ToolItem) {
+            const qint32 seconds = toInt32(readMember(item, "TotalSeconds"));
+            const bool completed = toFlag(callMember(item, "Completed", {look.minSecondsForToolComplete}));
+            const bool entered = toFlag(readMember(item, "Entered"));
+            QString text = head.title;
+            if (completed)
+                text += Tab + shortDate(readMember(item, "LastDate"), locale) + Tab + hoursAndMinutes(seconds / 60);
+            else if (!entered)
+                text += Tab + QStringLiteral("N/A") + Tab;
+            NodeDescription node =
+                nodeOf(head, std::move(text), look.tool, entered ? look.enteredForeRGB : look.tool.foreRGB);
+            node.parentKey = lastLessonKey;
+            sink(node);
+        }
+    }
+}
+
+} // namespace tallyboard

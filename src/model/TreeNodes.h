@@ -1,0 +1,37 @@
+#pragma once
+
+#include "config/SkinSettings.h"
+
+#include <QLocale>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+// What the trees' nodes show, from the menu data and the appearance record: plain values, which
+// the window turns into nodes.
+namespace tallyboard {
+
+struct NodeDescription {
+    QString parentKey; // empty for a node at the top
+    QString key;
+    QString text; // with the tab characters that place its columns
+    qint32 foreRGB = 0;
+    qint32 backRGB = 0; // NoColor: none of its own
+    qint16 fontSize = 0;
+    bool bold = false;
+};
+
+using NodeSink = std::function<void(const NodeDescription&)>;
+
+// The unit tree's nodes, one per unit in collection order, each given to sink as it is made. A unit
+// whose lessons have all been entered counts as entered from now on: that is written onto its
+// item. A failing read ends the walk with its AutomationError, after the nodes before it.
+void describeUnitNodes(QObject* menuData, const SkinLook& look, const NodeSink& sink);
+
+// The lesson tree's nodes for one unit: its lessons with their study time, each followed by its
+// tools with their last date and study time once completed ("N/A" when never entered).
+void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, const QLocale& locale,
+                         const NodeSink& sink);
+
+} // namespace tallyboard
