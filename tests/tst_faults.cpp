@@ -10,6 +10,8 @@
 #include "ToolFixture.h"
 
 #include <QAbstractButton>
+#include <QLoggingCategory>
+#include <QScopeGuard>
 #include <QRandomGenerator>
 #include <QTreeWidget>
 
@@ -708,6 +710,40 @@ private slots:
         QCOMPARE(reports(*manager), QStringList());
         tool->Shutdown();
         QVERIFY(!toolWindow()->isVisible());
+    }
+
+    // What a handler swallows goes to the tool's log, which is off until the rules turn it on.
+    void swallowedFailuresReachTheLogOnlyWhenAskedFor()
+    {
+        QVERIFY(init(2));
+        start();
+        QTreeWidget* units = tree("SSUnitTree");
+        course.reset(); // every handler's read of the menu now fails
+        static QStringList logged;
+        logged.clear();
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext& context, const QString& message) {
+                if (context.category && QLatin1String(context.category) == QLatin1String("tallyboard"))
+                    logged.append(message);
+            });
+        const auto cleanup = qScopeGuard([previous] {
+            qInstallMessageHandler(previous);
+            QLoggingCategory::setFilterRules(QString());
+        });
+        // Delivered as the tree delivers a move over its first row, at once.
+        const QPoint at = units->visualItemRect(units->topLevelItem(0)).center();
+        const auto moveOver = [at] {
+            QVERIFY(QMetaObject::invokeMethod(handlerOf("SSUnitTree_MouseMove"), "SSUnitTree_MouseMove",
+                                              Q_ARG(qint16, 0), Q_ARG(qint16, 0), Q_ARG(float, at.x()),
+                                              Q_ARG(float, at.y())));
+        };
+
+        moveOver();
+        QCOMPARE(logged, QStringList());
+        QLoggingCategory::setFilterRules(QStringLiteral("tallyboard.debug=true"));
+        moveOver();
+        QVERIFY2(!logged.isEmpty() && logged.first().startsWith(QLatin1String("hover: ")),
+                 qPrintable(logged.join(u'\n')));
     }
 };
 

@@ -1,7 +1,9 @@
 #include "CTallyboard.h"
 
 #include "platform/Conversions.h"
+#include "platform/Logging.h"
 #include "platform/User32.h"
+#include "window/ReportCodes.h"
 #include "window/frmTallyboard.h"
 
 #include <tallyboard/AutomationError.h>
@@ -141,8 +143,9 @@ bool CTallyboard::Init(QObject* Mgr, const QString& ResID, bool UseMainAppResour
 
     try {
         attachWindow();
-    } catch (const std::exception&) {
-        return trap(3, QString());
+    } catch (const std::exception& failure) {
+        logSwallowed("Init: attaching the window", failure); // the host gets the code alone
+        return trap(ReportCode::AttachWindow, QString());
     }
 
     try {
@@ -171,8 +174,9 @@ bool CTallyboard::Init(QObject* Mgr, const QString& ResID, bool UseMainAppResour
             m_DisabledHostWindow = false;
         }
         return ok;
-    } catch (const std::exception&) {
-        return trap(12, QStringLiteral("Could not create Information Requestor"));
+    } catch (const std::exception& failure) {
+        logSwallowed("Init", failure); // the host gets the same text whatever the cause
+        return trap(ReportCode::InitAfterAttach, QStringLiteral("Could not create Information Requestor"));
     }
 }
 

@@ -1,7 +1,9 @@
 // The window's reactions to its exit button. The button's texts name the button; the window has
 // only the one and does not look at them.
+#include "frmTallyboard.h"
+
+#include "platform/Logging.h"
 #include "platform/MousePointer.h"
-#include "window/frmTallyboard.h"
 
 namespace tallyboard {
 
@@ -20,8 +22,9 @@ void frmTallyboard::RoseExit_ButtonPress(const QString&, const QString&)
 {
     try {
         emit UserClose();
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // The host's answer failed; a button press has nobody to report it to.
+        logSwallowed("RoseExit_ButtonPress", failure);
     }
 }
 

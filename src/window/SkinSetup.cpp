@@ -1,8 +1,10 @@
 // The window's set-up from its skin: the configuration file, its settings and pictures.
+#include "frmTallyboard.h"
+
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/Pictures.h"
-#include "frmTallyboard.h"
+#include "window/ReportCodes.h"
 
 #include <tallyboard/AutomationError.h>
 
@@ -74,7 +76,7 @@ std::unique_ptr<TextFile> frmTallyboard::OpenInputFile(const QString& path)
     auto file = std::make_unique<TextFile>();
     if (file->open(path))
         return file;
-    ReportError(7, QStringLiteral("File ") + path + QStringLiteral(" could not be opened."));
+    ReportError(ReportCode::SkinFile, QStringLiteral("File ") + path + QStringLiteral(" could not be opened."));
     return nullptr;
 }
 
@@ -88,7 +90,7 @@ SettingsTable frmTallyboard::ReadToolConfig(const QString& path)
         readSettings(*file, table);
     } catch (const AutomationError&) {
         file->close();
-        ReportError(0, QStringLiteral("There was an error reading the config data from tool file: ") + path);
+        ReportError(ReportCode::SetUp, QStringLiteral("There was an error reading the config data from tool file: ") + path);
     }
     return table;
 }
@@ -97,9 +99,11 @@ QString frmTallyboard::ReadTextFile(const QString& path)
 {
     QString text;
     TextFile file;
+    if (!file.open(path)) {
+        ReportError(ReportCode::SkinFile, file.errorString());
+        return {};
+    }
     try {
-        if (!file.open(path))
-            throw AutomationError(AutomationError::FileNotFound, file.errorString());
         while (const std::optional<QString> line = file.readLine()) {
             if (line->isEmpty() || line->startsWith(u'#'))
                 continue;
@@ -107,7 +111,7 @@ QString frmTallyboard::ReadTextFile(const QString& path)
         }
     } catch (const AutomationError& error) {
         file.close();
-        ReportError(7, error.description());
+        ReportError(ReportCode::SkinFile, error.description());
         return {};
     }
     return text;
@@ -142,7 +146,7 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
         readSkinLook(settings, m_Look);
     } catch (const AutomationError&) {
         applySkinLook();
-        ReportError(0, ConfigurationError);
+        ReportError(ReportCode::SetUp, ConfigurationError);
         return false;
     }
     applySkinLook();
@@ -151,7 +155,7 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
         try {
             ReadTextFile(skinFile(ConfigPath, m_Look.toolbar));
         } catch (const AutomationError& error) {
-            ReportError(7, error.description());
+            ReportError(ReportCode::SkinFile, error.description());
         }
 
         QString bmpFolder = BmpPath;
@@ -179,7 +183,7 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
         SSUnitTree->setPicture(LoadPicture(skinFile(pictureFolder, m_Look.unitBmp)));
         SSLessonTree->setPicture(LoadPicture(skinFile(pictureFolder, m_Look.lessonBmp)));
     } catch (const AutomationError&) {
-        ReportError(0, ConfigurationError);
+        ReportError(ReportCode::SetUp, ConfigurationError);
         return false;
     }
     return true;

@@ -1,6 +1,7 @@
 #include "frmTallyboard.h"
 
 #include "model/ProgressData.h"
+#include "platform/Logging.h"
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/MousePointer.h"
@@ -9,6 +10,7 @@
 #include "platform/Twips.h"
 #include "platform/User32.h"
 #include "platform/WindowHandle.h"
+#include "window/ReportCodes.h"
 
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/ICollection.h>
@@ -215,9 +217,10 @@ bool frmTallyboard::InitializeForm(const QString& ConfigPath, const QString& Res
         update();
         m_FingerCursor = LoadCursor(resourceFile(QStringLiteral("Finger16.cur")));
 
-        if (!m_HostForm)
-            throw AutomationError(AutomationError::ObjectRequired,
-                                  QStringLiteral("There is no host window to measure"));
+        if (!m_HostForm) {
+            ReportError(ReportCode::SetUp, QStringLiteral("There is no host window to measure"));
+            return false;
+        }
         // Menus are part of a Windows frame, not of its client area.
         const auto* mainWindow = qobject_cast<const QMainWindow*>(m_HostForm.data());
         const int menuHeight =
@@ -234,10 +237,10 @@ bool frmTallyboard::InitializeForm(const QString& ConfigPath, const QString& Res
         setHeight(toSingle(m_DefaultHeightPixels * twipsPerPixelY()));
         setWidth(toSingle(m_DefaultWidthPixels * twipsPerPixelX()));
     } catch (const AutomationError& error) {
-        ReportError(0, error.description());
+        ReportError(ReportCode::SetUp, error.description());
         return false;
     } catch (const std::exception& error) {
-        ReportError(0, QString::fromLocal8Bit(error.what()));
+        ReportError(ReportCode::SetUp, QString::fromLocal8Bit(error.what()));
         return false;
     }
     const auto asFolder = [](const QString& given, const QString& folder) {
@@ -269,7 +272,7 @@ void frmTallyboard::Startup()
         try {
             work();
         } catch (const AutomationError& error) {
-            ReportError(1, error.description());
+            ReportError(ReportCode::StartupStep, error.description());
         }
     };
     step([this] { UpdateProgressData(m_ProgressDataFile, m_MenuData); });
@@ -283,7 +286,7 @@ bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)
     const auto restore = qScopeGuard([] { setMousePointer(MousePointer::Default); });
     ProgressPosition position{m_CurrentUnit, m_CurrentUnitKey, m_CurrentLessonKey};
     const bool read = readProgressData(filename, Menu, position, [this](const AutomationError& error) {
-        ReportError(0, error.description());
+        ReportError(ReportCode::SetUp, error.description());
     });
     m_CurrentUnit = position.unit;
     m_CurrentUnitKey = position.unitKey;
@@ -365,8 +368,9 @@ void frmTallyboard::closeEvent(QCloseEvent* event)
     event->ignore();
     try {
         emit UserClose();
-    } catch (const std::exception&) {
+    } catch (const std::exception& failure) {
         // The host's answer failed; a close event has nobody to report it to.
+        logSwallowed("closeEvent", failure);
     }
 }
 
