@@ -2,6 +2,7 @@
 
 #include "JsonMembers.h"
 #include "platform/Conversions.h"
+#include "platform/JsonValues.h"
 #include "platform/RegularFile.h"
 
 #include <tallyboard/AutomationError.h>
@@ -32,31 +33,6 @@ const std::array<QLatin1String, 8> ItemMembers = {
     QLatin1String("Entered"),  QLatin1String("TotalMinutes"),
 };
 
-QString describe(const QJsonValue& value)
-{
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Bool:
-        return value.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    case QJsonValue::Double:
-        return QString::number(value.toDouble(), 'g', QLocale::FloatingPointShortest);
-    case QJsonValue::String: {
-        QString text = value.toString();
-        if (text.size() > 40)
-            text = text.left(40) + QStringLiteral("...");
-        return QStringLiteral("\"%1\"").arg(text);
-    }
-    case QJsonValue::Array:
-        return QStringLiteral("an array");
-    case QJsonValue::Object:
-        return QStringLiteral("an object");
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("nothing");
-}
-
 // Where a fault is, for the description: the file, and the item once reading one.
 class Place {
 public:
@@ -85,7 +61,7 @@ public:
     [[noreturn]] void wrongType(QLatin1String member, const QString& expected, const QJsonValue& value) const
     {
         fail(AutomationError::TypeMismatch,
-             QStringLiteral("member \"%1\" must be %2, not %3").arg(member, expected, describe(value)));
+             QStringLiteral("member \"%1\" must be %2, not %3").arg(member, expected, describeJsonValue(value)));
     }
 
 private:
@@ -253,7 +229,7 @@ std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object
         if (seconds < 0)
             place.fail(
                 AutomationError::InvalidArgument,
-                QStringLiteral("member \"TotalSeconds\" must not be negative, not %1").arg(describe(value)));
+                QStringLiteral("member \"TotalSeconds\" must not be negative, not %1").arg(describeJsonValue(value)));
         item->setTotalSeconds(seconds);
     }
 
@@ -327,7 +303,7 @@ Course readCourse(const QByteArray& json, const QString& nameForMessages)
         place.enterItem(position, toolId.toString());
         if (!value.isObject())
             place.fail(AutomationError::TypeMismatch,
-                       QStringLiteral("an item must be a JSON object, not %1").arg(describe(value)));
+                       QStringLiteral("an item must be a JSON object, not %1").arg(describeJsonValue(value)));
         std::unique_ptr<MenuItem> item = readItem(place, value.toObject());
         if (const auto first = positionOfToolId.constFind(item->ToolId());
             first != positionOfToolId.constEnd())

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QKeySequence>
+#include <QLocale>
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScreen>
@@ -31,6 +32,55 @@ namespace tallyboard::host {
 namespace {
 
 using Kind = ScriptStep::Kind;
+
+// What follows a step's name.
+enum class Arguments { None, Key, Numbers, Text };
+
+// The one list of the steps: their names as a script spells them, read and written from here.
+struct StepName {
+    Kind kind;
+    const char* name;
+    Arguments arguments;
+};
+constexpr StepName StepNames[] = {
+    {Kind::ClickUnit, "click unit", Arguments::Key},
+    {Kind::ClickLesson, "click lesson", Arguments::Key},
+    {Kind::HoverUnit, "hover unit", Arguments::Key},
+    {Kind::HoverLesson, "hover lesson", Arguments::Key},
+    {Kind::HoverWindow, "hover window", Arguments::Numbers},
+    {Kind::HoverExit, "hover exit", Arguments::None},
+    {Kind::Leave, "leave", Arguments::None},
+    {Kind::PressExit, "press exit", Arguments::None},
+    {Kind::Close, "close", Arguments::None},
+    {Kind::KeyUnit, "key unit", Arguments::Key},
+    {Kind::KeyLesson, "key lesson", Arguments::Key},
+    {Kind::MessageText, "message text", Arguments::Text},
+    {Kind::MessagePosition, "message position", Arguments::Numbers},
+    {Kind::MessageEmpty, "message empty", Arguments::None},
+    {Kind::MessageNumber, "message number", Arguments::Numbers},
+    {Kind::MessageCollection, "message collection", Arguments::None},
+    {Kind::Move, "move", Arguments::Numbers},
+    {Kind::Show, "show", Arguments::None},
+    {Kind::Hide, "hide", Arguments::None},
+    {Kind::Startup, "startup", Arguments::None},
+    {Kind::Shutdown, "shutdown", Arguments::None},
+    {Kind::Wait, "wait", Arguments::Numbers},
+    {Kind::Report, "report", Arguments::Text},
+    {Kind::Screenshot, "screenshot", Arguments::Text},
+};
+
+const StepName& stepNamed(Kind kind)
+{
+    for (const StepName& step : StepNames)
+        if (step.kind == kind)
+            return step;
+    Q_UNREACHABLE();
+}
+
+QLatin1String nameOf(Kind kind)
+{
+    return QLatin1String(stepNamed(kind).name);
+}
 
 [[noreturn]] void badLine(int line, const QString& what)
 {
@@ -110,23 +160,15 @@ ScriptStep parseLine(int line, const QString& text)
     step.line = line;
 
     // The steps without arguments, and those that take a node key or a key name.
-    static const QHash<QString, Kind> plain{
-        {QStringLiteral("hover exit"), Kind::HoverExit},
-        {QStringLiteral("leave"), Kind::Leave},
-        {QStringLiteral("press exit"), Kind::PressExit},
-        {QStringLiteral("close"), Kind::Close},
-        {QStringLiteral("message empty"), Kind::MessageEmpty},
-        {QStringLiteral("message collection"), Kind::MessageCollection},
-        {QStringLiteral("show"), Kind::Show},
-        {QStringLiteral("hide"), Kind::Hide},
-        {QStringLiteral("startup"), Kind::Startup},
-        {QStringLiteral("shutdown"), Kind::Shutdown},
-    };
-    static const QHash<QString, Kind> keyed{
-        {QStringLiteral("click unit"), Kind::ClickUnit}, {QStringLiteral("click lesson"), Kind::ClickLesson},
-        {QStringLiteral("hover unit"), Kind::HoverUnit}, {QStringLiteral("hover lesson"), Kind::HoverLesson},
-        {QStringLiteral("key unit"), Kind::KeyUnit},     {QStringLiteral("key lesson"), Kind::KeyLesson},
-    };
+    static const auto [plain, keyed] = [] {
+        std::pair<QHash<QString, Kind>, QHash<QString, Kind>> tables;
+        for (const StepName& step : StepNames)
+            if (step.arguments == Arguments::None)
+                tables.first.insert(QLatin1String(step.name), step.kind);
+            else if (step.arguments == Arguments::Key)
+                tables.second.insert(QLatin1String(step.name), step.kind);
+        return tables;
+    }();
 
     const bool oneWord = plain.contains(verb);
     if (oneWord || plain.contains(name)) {
@@ -138,34 +180,34 @@ ScriptStep parseLine(int line, const QString& text)
         step.text = words.at(2);
         if (step.kind == Kind::KeyUnit || step.kind == Kind::KeyLesson)
             step.key = keyArgument(line, step.text);
-    } else if (name == QLatin1String("hover window")) {
+    } else if (name == nameOf(Kind::HoverWindow)) {
         step.kind = Kind::HoverWindow;
         requireCount(line, name, words, 4, 4);
         step.numbers = {wholeArgument(line, name, words.at(2)), wholeArgument(line, name, words.at(3))};
-    } else if (name == QLatin1String("message text")) {
+    } else if (name == nameOf(Kind::MessageText)) {
         step.kind = Kind::MessageText;
         step.text = words.restAfter(1);
-    } else if (name == QLatin1String("message position")) {
+    } else if (name == nameOf(Kind::MessagePosition)) {
         step.kind = Kind::MessagePosition;
         requireCount(line, name, words, 4, 4);
         step.numbers = {numberArgument(line, name, words.at(2)), numberArgument(line, name, words.at(3))};
-    } else if (name == QLatin1String("message number")) {
+    } else if (name == nameOf(Kind::MessageNumber)) {
         step.kind = Kind::MessageNumber;
         requireCount(line, name, words, 3, 3);
         step.numbers = {numberArgument(line, name, words.at(2))};
-    } else if (verb == QLatin1String("move")) {
+    } else if (verb == nameOf(Kind::Move)) {
         step.kind = Kind::Move;
         requireCount(line, verb, words, 2, 5);
         for (qsizetype i = 1; i < words.size(); ++i)
             step.numbers << numberArgument(line, verb, words.at(i));
-    } else if (verb == QLatin1String("wait")) {
+    } else if (verb == nameOf(Kind::Wait)) {
         step.kind = Kind::Wait;
         requireCount(line, verb, words, 2, 2);
         step.numbers = {wholeArgument(line, verb, words.at(1))};
         if (step.numbers.first() < 0)
             badLine(line, QStringLiteral("\"wait\" cannot wait %1 ms").arg(words.at(1)));
-    } else if (verb == QLatin1String("report") || verb == QLatin1String("screenshot")) {
-        step.kind = verb == QLatin1String("report") ? Kind::Report : Kind::Screenshot;
+    } else if (verb == nameOf(Kind::Report) || verb == nameOf(Kind::Screenshot)) {
+        step.kind = verb == nameOf(Kind::Report) ? Kind::Report : Kind::Screenshot;
         step.text = words.restAfter(0).trimmed();
         if (step.text.isEmpty())
             badLine(line, QStringLiteral("\"%1\" needs a file name").arg(verb));
@@ -237,6 +279,25 @@ QAbstractButton* requireExitButton()
 }
 
 } // namespace
+
+QString scriptLine(const ScriptStep& step)
+{
+    const StepName& form = stepNamed(step.kind);
+    QString line = QLatin1String(form.name);
+    switch (form.arguments) {
+    case Arguments::None:
+        break;
+    case Arguments::Key:
+    case Arguments::Text:
+        line += u' ' + step.text;
+        break;
+    case Arguments::Numbers:
+        for (const double number : step.numbers)
+            line += u' ' + QString::number(number, 'g', QLocale::FloatingPointShortest);
+        break;
+    }
+    return line;
+}
 
 QList<ScriptStep> parseScript(const QString& text)
 {

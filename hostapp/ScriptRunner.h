@@ -55,6 +55,8 @@ struct ScriptStep {
 // Reads a script: one step a line, blank lines and lines starting with "#" skipped. Throws
 // AutomationError 5, its description naming the line, for an unknown step or a bad argument.
 QList<ScriptStep> parseScript(const QString& text);
+// The line that reads back as step (its line number and parsed key aside).
+QString scriptLine(const ScriptStep& step);
 // The same for a file; AutomationError 53 when it cannot be read.
 QList<ScriptStep> readScriptFile(const QString& path);
 // The soak run's 10,000 steps take about 250 KB: a script may be 4 MiB, no more.

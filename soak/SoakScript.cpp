@@ -1,6 +1,7 @@
 #include "SoakScript.h"
 
 #include "LargestCourse.h"
+#include "ScriptRunner.h"
 
 #include <QList>
 #include <QStringList>
@@ -102,7 +103,26 @@ constexpr std::array KeyNames{"Down",      "Up",     "Left",       "Right",    "
                               "Backspace", "Ctrl+A", "Shift+Down", "Alt+Down", "Ctrl+End", "Shift+F10"};
 
 // Whole and fractional numbers, at and past the 16- and 32-bit limits.
-constexpr std::array Numbers{"0", "1", "-1", "7", "32767", "-32768", "2147483647", "0.5", "-2.25", "1e300"};
+constexpr std::array Numbers{0.0, 1.0, -1.0, 7.0, 32767.0, -32768.0, 2147483647.0, 0.5, -2.25, 1e300};
+
+using Kind = host::ScriptStep::Kind;
+
+// A step as the host's script reader reads it back.
+QString line(Kind kind, const QString& text = {})
+{
+    host::ScriptStep step;
+    step.kind = kind;
+    step.text = text;
+    return host::scriptLine(step);
+}
+
+QString numbersLine(Kind kind, const QList<double>& numbers)
+{
+    host::ScriptStep step;
+    step.kind = kind;
+    step.numbers = numbers;
+    return host::scriptLine(step);
+}
 
 class Writer {
 public:
@@ -122,10 +142,10 @@ public:
         m_unit = 1;
         m_expanded = {1, 2};
         const QStringList steps{
-            QStringLiteral("click unit 1.1"), QStringLiteral("click lesson 1.1.1"),
-            QStringLiteral("click lesson 1.1.2"),
-            QStringLiteral("move 0 0 %1 %2").arg(TwipsPerPixel * WidestPx).arg(TwipsPerPixel * TallestPx),
-            QStringLiteral("message text /soak/%1/progress.dat").arg(QString(LongestName, u'x'))};
+            line(Kind::ClickUnit, QStringLiteral("1.1")), line(Kind::ClickLesson, QStringLiteral("1.1.1")),
+            line(Kind::ClickLesson, QStringLiteral("1.1.2")),
+            numbersLine(Kind::Move, {0, 0, double(TwipsPerPixel * WidestPx), double(TwipsPerPixel * TallestPx)}),
+            line(Kind::MessageText, QStringLiteral("/soak/%1/progress.dat").arg(QString(LongestName, u'x')))};
         Q_ASSERT(steps.size() == SoakWarmUpSteps);
         return steps;
     }
@@ -153,7 +173,7 @@ private:
                 m_unit = unit;
                 m_expanded.clear();
             }
-            return QStringLiteral("click unit %1").arg(unitKey(unit));
+            return line(Kind::ClickUnit, unitKey(unit));
         }
         case Pick::ClickLesson: {
             if (m_unit == 0)
@@ -161,55 +181,55 @@ private:
             const int lesson = anyLesson();
             if (!m_hidden && lesson <= LessonsInView && !m_expanded.removeOne(lesson))
                 m_expanded.append(lesson);
-            return QStringLiteral("click lesson %1").arg(lessonKey(lesson));
+            return line(Kind::ClickLesson, lessonKey(lesson));
         }
         case Pick::ClickTool:
             if (m_expanded.isEmpty())
                 return step(Pick::ClickLesson);
-            return QStringLiteral("click lesson %1").arg(toolKey());
+            return line(Kind::ClickLesson, toolKey());
         case Pick::HoverUnit:
-            return QStringLiteral("hover unit %1").arg(unitKey(anyUnit()));
+            return line(Kind::HoverUnit, unitKey(anyUnit()));
         case Pick::HoverLesson:
             if (m_unit == 0)
                 return step(Pick::HoverUnit);
-            return QStringLiteral("hover lesson %1").arg(lessonKey(anyLesson()));
+            return line(Kind::HoverLesson, lessonKey(anyLesson()));
         case Pick::HoverTool:
             if (m_expanded.isEmpty())
                 return step(Pick::HoverLesson);
-            return QStringLiteral("hover lesson %1").arg(toolKey());
+            return line(Kind::HoverLesson, toolKey());
         case Pick::HoverWindow:
             return hoverWindow();
         case Pick::HoverExit:
-            return QStringLiteral("hover exit");
+            return line(Kind::HoverExit);
         case Pick::Leave:
             m_waitNext = chance(WaitAfterLeave);
-            return QStringLiteral("leave");
+            return line(Kind::Leave);
         case Pick::KeyUnit:
-            return QStringLiteral("key unit %1").arg(QLatin1String(oneOf(KeyNames)));
+            return line(Kind::KeyUnit, QLatin1String(oneOf(KeyNames)));
         case Pick::KeyLesson:
-            return QStringLiteral("key lesson %1").arg(QLatin1String(oneOf(KeyNames)));
+            return line(Kind::KeyLesson, QLatin1String(oneOf(KeyNames)));
         case Pick::MessageText:
-            return QStringLiteral("message text ") + progressPath();
+            return line(Kind::MessageText, progressPath());
         case Pick::MessagePosition:
-            return QStringLiteral("message position %1 %2").arg(twipsLeft()).arg(twipsTop());
+            return numbersLine(Kind::MessagePosition, {double(twipsLeft()), double(twipsTop())});
         case Pick::MessageEmpty:
-            return QStringLiteral("message empty");
+            return line(Kind::MessageEmpty);
         case Pick::MessageNumber:
-            return QStringLiteral("message number %1").arg(QLatin1String(oneOf(Numbers)));
+            return numbersLine(Kind::MessageNumber, {oneOf(Numbers)});
         case Pick::MessageCollection:
             m_hidden = false; // the tool shows its window again
-            return QStringLiteral("message collection");
+            return line(Kind::MessageCollection);
         case Pick::Move:
             return move();
         case Pick::Show:
             m_hidden = false;
-            return QStringLiteral("show");
+            return line(Kind::Show);
         case Pick::Hide:
             m_hidden = true;
-            return QStringLiteral("hide");
+            return line(Kind::Hide);
         case Pick::Startup:
             m_hidden = false;
-            return QStringLiteral("startup");
+            return line(Kind::Startup);
         case Pick::Wait:
             return wait();
         }
@@ -246,7 +266,7 @@ private:
     // the margins, the gap between the trees and the band below them.
     QString hoverWindow()
     {
-        const auto point = [](int x, int y) { return QStringLiteral("hover window %1 %2").arg(x).arg(y); };
+        const auto point = [](int x, int y) { return numbersLine(Kind::HoverWindow, {double(x), double(y)}); };
         switch (number(0, 3)) {
         case 0:
             return point(number(0, 17), number(0, 479));
@@ -259,7 +279,7 @@ private:
         }
     }
 
-    QString wait() { return QStringLiteral("wait %1").arg(number(ShortestWaitMs, LongestWaitMs)); }
+    QString wait() { return numbersLine(Kind::Wait, {double(number(ShortestWaitMs, LongestWaitMs))}); }
 
     // Places in twips of whole pixels, around the window's first place.
     int twipsLeft() { return TwipsPerPixel * number(0, 160); }
@@ -267,25 +287,25 @@ private:
 
     QString move()
     {
-        const QString place = QStringLiteral("move %1 %2").arg(twipsLeft()).arg(twipsTop());
+        const double left = twipsLeft();
+        const double top = twipsTop();
         switch (number(0, 19)) {
         case 0:
-            return QStringLiteral("move %1").arg(twipsLeft());
+            return numbersLine(Kind::Move, {double(twipsLeft())}); // a place of its own
         case 1:
         case 2:
         case 3:
         case 4:
         case 5: // the skin's 640 x 480 pixels again
-            return place + QStringLiteral(" 9600 7200");
+            return numbersLine(Kind::Move, {left, top, 9600, 7200});
         case 6:
         case 7: // smaller or larger: the trees may be cut off
-            return place + QStringLiteral(" %1 %2")
-                               .arg(TwipsPerPixel * number(200, WidestPx))
-                               .arg(TwipsPerPixel * number(150, TallestPx));
+            return numbersLine(Kind::Move, {left, top, double(TwipsPerPixel * number(200, WidestPx)),
+                                     double(TwipsPerPixel * number(150, TallestPx))});
         case 8: // refused
-            return place + QStringLiteral(" -15 7200");
+            return numbersLine(Kind::Move, {left, top, -15, 7200});
         default:
-            return place;
+            return numbersLine(Kind::Move, {left, top});
         }
     }
 

@@ -7,6 +7,7 @@
 #include "platform/User32.h"
 #include "platform/WindowHandle.h"
 #include "ProcessMemory.h"
+#include "ScriptRunner.h"
 #include "ToolManager.h"
 
 #include <tallyboard/AutomationError.h>
@@ -457,6 +458,27 @@ private slots:
         const QJsonDocument document =
             value.isObject() ? QJsonDocument(value.toObject()) : QJsonDocument(value.toArray());
         QCOMPARE(out.bytes(), document.toJson(QJsonDocument::Indented));
+    }
+
+    // Every step, written as the soak run writes its scripts, reads back as the same line.
+    void scriptLinesReadBackAsWritten_data()
+    {
+        QTest::addColumn<QString>("line");
+        for (const char* line :
+             {"click unit 1.1", "click lesson 1.1.2.3", "hover unit 1.2", "hover lesson 1.2.1", "hover window 3 -4",
+              "hover exit", "leave", "press exit", "close", "key unit Shift+Tab", "key lesson Down",
+              "message text  two  spaces kept ", "message position 1170 -2.25", "message empty",
+              "message number 1e+300", "message collection", "move 1", "move 1 2 9600 7200", "show", "hide",
+              "startup", "shutdown", "wait 250", "report out/report.json", "screenshot picture.png"})
+            QTest::newRow(line) << QString::fromUtf8(line);
+    }
+
+    void scriptLinesReadBackAsWritten()
+    {
+        QFETCH(QString, line);
+        const QList<ScriptStep> steps = parseScript(line);
+        QCOMPARE(steps.size(), 1);
+        QCOMPARE(scriptLine(steps.first()), line);
     }
 
     void jsonTextWritesMembersInTheirOrder()

@@ -1,6 +1,7 @@
 #include "ProgressDescription.h"
 
 #include "model/ProgressFile.h"
+#include "platform/JsonValues.h"
 #include "platform/RegularFile.h"
 #include "platform/Windows1252.h"
 
@@ -96,30 +97,9 @@ QJsonDocument describeWith(const QString& file, const LeaveOut& leaveOut)
     throw AutomationError(number, QStringLiteral("%1: %2").arg(where, problem));
 }
 
-QString typeName(const QJsonValue& value)
-{
-    switch (value.type()) {
-    case QJsonValue::Null:
-        return QStringLiteral("null");
-    case QJsonValue::Bool:
-        return QStringLiteral("a true or false");
-    case QJsonValue::Double:
-        return QStringLiteral("a number");
-    case QJsonValue::String:
-        return QStringLiteral("text");
-    case QJsonValue::Array:
-        return QStringLiteral("a list");
-    case QJsonValue::Object:
-        return QStringLiteral("an object");
-    case QJsonValue::Undefined:
-        break;
-    }
-    return QStringLiteral("nothing");
-}
-
 void refuseType(const QString& where, QLatin1String member, const QString& expected, const QJsonValue& value)
 {
-    refuse(where, QStringLiteral("\"%1\" must be %2, not %3").arg(member, expected, typeName(value)),
+    refuse(where, QStringLiteral("\"%1\" must be %2, not %3").arg(member, expected, describeJsonValue(value)),
            AutomationError::TypeMismatch);
 }
 
@@ -163,7 +143,7 @@ QString keyOf(const QString& where, const QJsonObject& object, QLatin1String mem
 ProgressRecord recordOf(const QString& where, const QJsonValue& value)
 {
     if (!value.isObject())
-        refuse(where, QStringLiteral("an item must be an object, not %1").arg(typeName(value)),
+        refuse(where, QStringLiteral("an item must be an object, not %1").arg(describeJsonValue(value)),
                AutomationError::TypeMismatch);
     const QJsonObject item = value.toObject();
     ProgressRecord record;
@@ -232,7 +212,7 @@ void makeFromDescription(const QJsonDocument& description, const QString& file, 
     }
     const QJsonValue items = object.value(ItemsMember);
     if (!items.isUndefined() && !items.isArray())
-        refuseType(whole, ItemsMember, QStringLiteral("a list"), items);
+        refuseType(whole, ItemsMember, QStringLiteral("an array"), items);
     const QJsonArray list = items.toArray();
     for (qsizetype i = 0; i < list.size(); ++i) {
         const QString where = QStringLiteral("Item %1").arg(i + 1);
