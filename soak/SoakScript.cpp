@@ -42,58 +42,40 @@ constexpr int WidestPx = 800;
 constexpr int TallestPx = 600;
 constexpr int LongestName = 400;
 
-enum class Pick {
-    ClickUnit,
-    ClickLesson,
-    ClickTool,
-    HoverUnit,
-    HoverLesson,
-    HoverTool,
-    HoverWindow,
-    HoverExit,
-    Leave,
-    KeyUnit,
-    KeyLesson,
-    MessageText,
-    MessagePosition,
-    MessageEmpty,
-    MessageNumber,
-    MessageCollection,
-    Move,
-    Show,
-    Hide,
-    Startup,
-    Wait,
-};
+using Kind = host::ScriptStep::Kind;
+
+// The lesson steps aim at a lesson or at one of an open lesson's tools.
+enum class Aim { Lesson, Tool };
 
 struct Weighted {
-    Pick pick;
+    Kind kind;
     double percent;
+    Aim aim = Aim::Lesson;
 };
 
 // The share of each step. No shutdown, close or exit press: the tool runs for every step.
 constexpr std::array<Weighted, 21> Mix{{
-    {Pick::ClickUnit, 12},
-    {Pick::ClickLesson, 9},
-    {Pick::ClickTool, 3},
-    {Pick::HoverUnit, 12},
-    {Pick::HoverLesson, 11},
-    {Pick::HoverTool, 4},
-    {Pick::HoverWindow, 8},
-    {Pick::HoverExit, 3},
-    {Pick::Leave, 6},
-    {Pick::KeyUnit, 4},
-    {Pick::KeyLesson, 4},
-    {Pick::MessageText, 3},
-    {Pick::MessagePosition, 2},
-    {Pick::MessageEmpty, 1},
-    {Pick::MessageNumber, 2},
-    {Pick::MessageCollection, 2},
-    {Pick::Move, 7},
-    {Pick::Show, 3},
-    {Pick::Hide, 2},
-    {Pick::Startup, 1},
-    {Pick::Wait, 0.5},
+    {Kind::ClickUnit, 12},
+    {Kind::ClickLesson, 9},
+    {Kind::ClickLesson, 3, Aim::Tool},
+    {Kind::HoverUnit, 12},
+    {Kind::HoverLesson, 11},
+    {Kind::HoverLesson, 4, Aim::Tool},
+    {Kind::HoverWindow, 8},
+    {Kind::HoverExit, 3},
+    {Kind::Leave, 6},
+    {Kind::KeyUnit, 4},
+    {Kind::KeyLesson, 4},
+    {Kind::MessageText, 3},
+    {Kind::MessagePosition, 2},
+    {Kind::MessageEmpty, 1},
+    {Kind::MessageNumber, 2},
+    {Kind::MessageCollection, 2},
+    {Kind::Move, 7},
+    {Kind::Show, 3},
+    {Kind::Hide, 2},
+    {Kind::Startup, 1},
+    {Kind::Wait, 0.5},
 }};
 
 // Keys the trees swallow, keys that move the focus, with and without modifiers.
@@ -104,8 +86,6 @@ constexpr std::array KeyNames{"Down",      "Up",     "Left",       "Right",    "
 
 // Whole and fractional numbers, at and past the 16- and 32-bit limits.
 constexpr std::array Numbers{0.0, 1.0, -1.0, 7.0, 32767.0, -32768.0, 2147483647.0, 0.5, -2.25, 1e300};
-
-using Kind = host::ScriptStep::Kind;
 
 // A step as the host's script reader reads it back.
 QString line(Kind kind, const QString& text = {})
@@ -157,15 +137,16 @@ public:
             return wait();
         }
         if (m_hidden && chance(ShowAfterHide))
-            return step(Pick::Show);
-        return step(Mix.at(m_mix(m_random)).pick);
+            return step(Kind::Show);
+        const Weighted& pick = Mix.at(m_mix(m_random));
+        return step(pick.kind, pick.aim);
     }
 
 private:
-    QString step(Pick pick)
+    QString step(Kind kind, Aim aim = Aim::Lesson)
     {
-        switch (pick) {
-        case Pick::ClickUnit: {
+        switch (kind) {
+        case Kind::ClickUnit: {
             const int unit = anyUnit();
             // Only a unit in view of a shown window is taken to be chosen; the same unit again
             // changes nothing.
@@ -175,63 +156,67 @@ private:
             }
             return line(Kind::ClickUnit, unitKey(unit));
         }
-        case Pick::ClickLesson: {
+        case Kind::ClickLesson: {
+            if (aim == Aim::Tool) {
+                if (m_expanded.isEmpty())
+                    return step(Kind::ClickLesson);
+                return line(Kind::ClickLesson, toolKey());
+            }
             if (m_unit == 0)
-                return step(Pick::ClickUnit);
+                return step(Kind::ClickUnit);
             const int lesson = anyLesson();
             if (!m_hidden && lesson <= LessonsInView && !m_expanded.removeOne(lesson))
                 m_expanded.append(lesson);
             return line(Kind::ClickLesson, lessonKey(lesson));
         }
-        case Pick::ClickTool:
-            if (m_expanded.isEmpty())
-                return step(Pick::ClickLesson);
-            return line(Kind::ClickLesson, toolKey());
-        case Pick::HoverUnit:
+        case Kind::HoverUnit:
             return line(Kind::HoverUnit, unitKey(anyUnit()));
-        case Pick::HoverLesson:
+        case Kind::HoverLesson:
+            if (aim == Aim::Tool) {
+                if (m_expanded.isEmpty())
+                    return step(Kind::HoverLesson);
+                return line(Kind::HoverLesson, toolKey());
+            }
             if (m_unit == 0)
-                return step(Pick::HoverUnit);
+                return step(Kind::HoverUnit);
             return line(Kind::HoverLesson, lessonKey(anyLesson()));
-        case Pick::HoverTool:
-            if (m_expanded.isEmpty())
-                return step(Pick::HoverLesson);
-            return line(Kind::HoverLesson, toolKey());
-        case Pick::HoverWindow:
+        case Kind::HoverWindow:
             return hoverWindow();
-        case Pick::HoverExit:
+        case Kind::HoverExit:
             return line(Kind::HoverExit);
-        case Pick::Leave:
+        case Kind::Leave:
             m_waitNext = chance(WaitAfterLeave);
             return line(Kind::Leave);
-        case Pick::KeyUnit:
+        case Kind::KeyUnit:
             return line(Kind::KeyUnit, QLatin1String(oneOf(KeyNames)));
-        case Pick::KeyLesson:
+        case Kind::KeyLesson:
             return line(Kind::KeyLesson, QLatin1String(oneOf(KeyNames)));
-        case Pick::MessageText:
+        case Kind::MessageText:
             return line(Kind::MessageText, progressPath());
-        case Pick::MessagePosition:
+        case Kind::MessagePosition:
             return numbersLine(Kind::MessagePosition, {double(twipsLeft()), double(twipsTop())});
-        case Pick::MessageEmpty:
+        case Kind::MessageEmpty:
             return line(Kind::MessageEmpty);
-        case Pick::MessageNumber:
+        case Kind::MessageNumber:
             return numbersLine(Kind::MessageNumber, {oneOf(Numbers)});
-        case Pick::MessageCollection:
+        case Kind::MessageCollection:
             m_hidden = false; // the tool shows its window again
             return line(Kind::MessageCollection);
-        case Pick::Move:
+        case Kind::Move:
             return move();
-        case Pick::Show:
+        case Kind::Show:
             m_hidden = false;
             return line(Kind::Show);
-        case Pick::Hide:
+        case Kind::Hide:
             m_hidden = true;
             return line(Kind::Hide);
-        case Pick::Startup:
+        case Kind::Startup:
             m_hidden = false;
             return line(Kind::Startup);
-        case Pick::Wait:
+        case Kind::Wait:
             return wait();
+        default: // the steps the run does not take: shutdown, close, the exit press, reports
+            break;
         }
         return {};
     }
