@@ -1,4 +1,4 @@
-// The text conversions of settings and menu members: ParseRGB, the typed conversions and
+// The text conversions of settings and menu members: parseRgb, the typed conversions and
 // leadingNumber, each piece of the input through each of them.
 #include "config/ConfigFile.h"
 #include "FuzzSupport.h"
@@ -21,7 +21,7 @@ template <typename Convert> void attempt(Convert convert)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     for (const QString& piece : fuzz::piecesOf(data, size)) {
-        attempt([&] { ParseRGB(piece); });
+        attempt([&] { parseRgb(piece); });
         attempt([&] { toInt16(piece); });
         attempt([&] { toInt32(piece); });
         attempt([&] { toFlag(piece); });

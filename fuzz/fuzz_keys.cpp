@@ -1,6 +1,6 @@
 // The item key functions, with the invariants their rules guarantee.
 #include "FuzzSupport.h"
-#include "model/Utils.h"
+#include "model/ItemKeys.h"
 #include "platform/Conversions.h"
 
 #include <cstring>
@@ -22,20 +22,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size >= 4) {
         qint32 indexKey = 0;
         std::memcpy(&indexKey, data, sizeof indexKey);
-        const int unit = Utils::UnitFromIndexKey(indexKey);
+        const int unit = keys::unitFromIndexKey(indexKey);
         require(unit >= 0 && unit <= 255);
     }
 
     const QString key = QString::fromUtf8(fuzz::bytesOf(data, size));
     try {
-        const int item = Utils::ItemFromIndexKey(key);
+        const int item = keys::itemFromIndexKey(key);
         require(item >= 0 && item <= 255);
     } catch (const AutomationError&) {
     }
 
     const bool hasDot = key.contains(u'.');
     try {
-        const qint16 unit = Utils::UnitNumberFromKey(key);
+        const qint16 unit = keys::unitNumberFromKey(key);
         if (!hasDot)
             require(unit == -1);
     } catch (const AutomationError&) {
@@ -44,10 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     // Both keep a leading part of the key, its spaces at the ends dropped.
     const QString trimmed = trimSpaces(key);
-    const QString unitKey = Utils::UnitKeyFromKey(key);
+    const QString unitKey = keys::unitKeyFromKey(key);
     require(trimmed.startsWith(unitKey));
     require(hasDot || unitKey.isEmpty());
-    const QString lessonKey = Utils::LessonKeyFromKey(key);
+    const QString lessonKey = keys::lessonKeyFromKey(key);
     require(trimmed.startsWith(lessonKey));
     require(hasDot || lessonKey.isEmpty());
     return 0;

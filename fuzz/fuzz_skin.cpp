@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             attempt([&] {
                 const QString back = table.text(name);
                 if (back.toUpper().contains(QLatin1String("RGB")))
-                    ParseRGB(back);
+                    parseRgb(back);
             });
             break;
         case SkinValue::TabStops:

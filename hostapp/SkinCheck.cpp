@@ -281,7 +281,7 @@ void SkinChecker::checkSettings()
         case Kind::HoverBackColour:
             // The tool's rule: text without "RGB" means no back colour.
             if (value.toUpper().contains(QLatin1String("RGB")))
-                reason = refusal([&] { ParseRGB(value); });
+                reason = refusal([&] { parseRgb(value); });
             stops = false;
             consequence = HoverFallback;
             break;

@@ -220,7 +220,7 @@ private slots:
     {
         QFETCH(QString, line);
         QFETCH(QString, cleaned);
-        CleanConfigLine(line);
+        cleanConfigLine(line);
         QCOMPARE(line, cleaned);
     }
 
@@ -429,7 +429,7 @@ private slots:
         QFETCH(int, value);
         qint32 result = 0;
         QString description;
-        QCOMPARE(errorOf([&] { result = ParseRGB(text); }, &description), error);
+        QCOMPARE(errorOf([&] { result = parseRgb(text); }, &description), error);
         QCOMPARE(result, value);
         if (error == 5)
             QVERIFY2(description.contains(u'"' + text + u'"'), qPrintable(description));

@@ -1,7 +1,7 @@
 #include "config/TextFile.h"
 #include "CourseFile.h"
 #include "model/ProgressFile.h"
-#include "model/Utils.h"
+#include "model/ItemKeys.h"
 #include "platform/Conversions.h"
 #include "ProgressDescription.h"
 #include "ScriptRunner.h"
@@ -520,7 +520,7 @@ private slots:
             course.items->find(keyOf(progress.readRecord(header.PositionRecord)));
         QVERIFY(position);
         QCOMPARE(position->ItemType(), 2);
-        QCOMPARE(Utils::UnitNumberFromKey(position->ToolId()), qint16(3));
+        QCOMPARE(keys::unitNumberFromKey(position->ToolId()), qint16(3));
 
         QSet<QString> listed;
         bool toolBelowMinute = false;
@@ -553,7 +553,7 @@ private slots:
             bool whole = true;
             for (int j = 0; j < course.items->Count(); ++j) {
                 const host::MenuItem* item = course.items->itemAt(j + 1);
-                if (item->ItemType() == 0 && Utils::UnitKeyFromKey(item->ToolId()) == unit->ToolId())
+                if (item->ItemType() == 0 && keys::unitKeyFromKey(item->ToolId()) == unit->ToolId())
                     whole &= listed.contains(item->ToolId());
             }
             if (whole)

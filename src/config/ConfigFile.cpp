@@ -10,7 +10,7 @@
 
 namespace tallyboard {
 
-void CleanConfigLine(QString& line)
+void cleanConfigLine(QString& line)
 {
     line.replace(u'\t', u' ');
     line = trimSpaces(line);
@@ -68,14 +68,14 @@ bool SettingsTable::flag(const QString& name) const
 
 qint32 SettingsTable::colour(const QString& name) const
 {
-    return ParseRGB(text(name));
+    return parseRgb(text(name));
 }
 
 ConfigLine classifyConfigLine(const QString& line)
 {
     ConfigLine classified;
     classified.text = line;
-    CleanConfigLine(classified.text);
+    cleanConfigLine(classified.text);
     const QString& text = classified.text;
     if (text.isEmpty())
         return classified;
@@ -128,7 +128,7 @@ namespace {
 
 } // namespace
 
-qint32 ParseRGB(const QString& text)
+qint32 parseRgb(const QString& text)
 {
     // The four characters of "RGB(" and the closing one are dropped unseen: skins have always been
     // read that way, whatever those characters are.

@@ -13,7 +13,7 @@
 namespace tallyboard {
 
 // Tabs count as spaces; spaces at both ends are dropped.
-void CleanConfigLine(QString& line);
+void cleanConfigLine(QString& line);
 
 // Setting names are compared without regard to letter case; each is held once.
 class SettingsTable {
@@ -60,7 +60,7 @@ void readSettings(TextFile& file, SettingsTable& table);
 
 // "RGB(red, green, blue)" as red + 256 * green + 65536 * blue; components may be left out.
 // Malformed text throws AutomationError 5, a component outside -32768..32767 6.
-qint32 ParseRGB(const QString& text);
+qint32 parseRgb(const QString& text);
 
 // The path of a file the skin names, inside folder; empty for a name that is empty, absolute or
 // climbs out with "..", so that opening it fails as for a missing file.

@@ -27,7 +27,7 @@ void readHoverColours(const SettingsTable& settings, SkinLook& look)
     }
     try {
         const QString back = settings.text(backName);
-        look.hiLiteBackRGB = back.toUpper().contains(QLatin1String("RGB")) ? ParseRGB(back) : NoColor;
+        look.hiLiteBackRGB = back.toUpper().contains(QLatin1String("RGB")) ? parseRgb(back) : NoColor;
     } catch (const AutomationError&) {
         look.hiLiteForeRGB = DefaultHiLiteForeRGB;
         look.hiLiteBackRGB = settings.contains(backName) ? DefaultHiLiteBackRGB : NoColor;

@@ -59,7 +59,7 @@ QString learnerNameFromPath(const QString& path)
 CTallyboard::CTallyboard()
     : m_MyForm(new frmTallyboard) // owned: deleted in the destructor unless the host's window took it
 {
-    connect(m_MyForm, &frmTallyboard::UserClose, this, &CTallyboard::m_MyForm_UserClose);
+    connect(m_MyForm, &frmTallyboard::UserClose, this, &CTallyboard::relayUserClose);
 }
 
 CTallyboard::~CTallyboard()
@@ -285,7 +285,7 @@ QString CTallyboard::ID() const
     return m_ResID;
 }
 
-void CTallyboard::m_MyForm_UserClose()
+void CTallyboard::relayUserClose()
 {
     manager()->RequestClose(m_ResID);
 }

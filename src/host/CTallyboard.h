@@ -41,7 +41,7 @@ private:
     void attachWindow();
     bool trap(qint32 code, const QString& text);
     void ProgressDataFileMessage(const QString& path);
-    void m_MyForm_UserClose();
+    void relayUserClose();
     IToolManager* manager() const;
     frmTallyboard& form() const;
 

@@ -3,7 +3,7 @@
 #include "model/ProgressData.h"
 #include "model/MenuItems.h"
 #include "model/ProgressFile.h"
-#include "model/Utils.h"
+#include "model/ItemKeys.h"
 #include "platform/Conversions.h"
 #include "platform/MemberAccess.h"
 
@@ -56,9 +56,9 @@ bool readProgressData(const QString& filename, QObject* Menu, ProgressPosition& 
 
     QString positionKey;
     step([&] { positionKey = file.readRecord(header.PositionRecord).ItemKey; });
-    position.unitKey = Utils::UnitKeyFromKey(positionKey);
-    position.lessonKey = Utils::LessonKeyFromKey(positionKey);
-    step([&] { position.unit = Utils::UnitNumberFromKey(positionKey); });
+    position.unitKey = keys::unitKeyFromKey(positionKey);
+    position.lessonKey = keys::lessonKeyFromKey(positionKey);
+    step([&] { position.unit = keys::unitNumberFromKey(positionKey); });
 
     for (qint16 number : header.ItemRecord) {
         if (number == 0)
@@ -100,7 +100,7 @@ UnitRuns::UnitRuns(ICollection& menu)
         const int count = menu.Count();
         m_unitAt.reserve(std::size_t(count));
         for (int position = 1; position <= count; ++position) {
-            const int unit = Utils::UnitFromIndexKey(toInt32(readMember(menu.Item(position), "IndexKey")));
+            const int unit = keys::unitFromIndexKey(toInt32(readMember(menu.Item(position), "IndexKey")));
             m_unitAt.push_back(unit);
             if (m_firstRun[std::size_t(unit)] == 0)
                 m_firstRun[std::size_t(unit)] = position;

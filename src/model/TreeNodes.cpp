@@ -2,7 +2,7 @@
 
 #include "model/MenuItems.h"
 #include "model/ProgressData.h"
-#include "model/Utils.h"
+#include "model/ItemKeys.h"
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/MemberAccess.h"
@@ -83,7 +83,7 @@ void describeUnitNodes(QObject* menuData, const SkinLook& look, const NodeSink& 
         const ItemHead head = headOf(item, indexKeyOf(item));
         if (toInt16(readMember(item, "ItemType")) != UnitItem)
             continue;
-        const int unit = Utils::UnitFromIndexKey(head.indexKey);
+        const int unit = keys::unitFromIndexKey(head.indexKey);
         bool entered = toFlag(readMember(item, "Entered"));
         if (!entered) {
             // A unit whose lessons have all been entered counts as entered from now on.
@@ -107,12 +107,12 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
         QObject* item = collection.Item(position);
         // Other units' items are skipped on their key alone: the lesson tree shows one unit of many.
         const qint32 indexKey = indexKeyOf(item);
-        if (Utils::UnitFromIndexKey(indexKey) != unit)
+        if (keys::unitFromIndexKey(indexKey) != unit)
             continue;
         const ItemHead head = headOf(item, indexKey);
         const qint16 itemType = toInt16(readMember(item, "ItemType"));
         if (itemType == LessonItem) {
-            QString text = numberText(Utils::ItemFromIndexKey(QString::number(head.indexKey))) + Tab + head.title;
+            QString text = numberText(keys::itemFromIndexKey(QString::number(head.indexKey))) + Tab + head.title;
             const qint32 minutes = toInt32(readMember(item, "TotalMinutes"));
             if (minutes > 0)
                 text += Tab + Tab + Tab + hoursAndMinutes(minutes);

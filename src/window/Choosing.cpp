@@ -1,7 +1,7 @@
 #include "Choosing.h"
 
 #include "model/MenuItems.h"
-#include "model/Utils.h"
+#include "model/ItemKeys.h"
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/Logging.h"
@@ -83,7 +83,7 @@ void Choosing::unitClicked(TreeNode& Node)
     Node.setSelected(false);
     if (!ClickAccepted(m_parts.units, Node))
         return;
-    const qint16 unit = Utils::UnitNumberFromKey(Node.Key());
+    const qint16 unit = keys::unitNumberFromKey(Node.Key());
     if (unit == m_SelectedUnit)
         return;
 

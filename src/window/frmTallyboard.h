@@ -52,7 +52,7 @@ public:
     frmTallyboard();
     ~frmTallyboard() override;
 
-    void setMyID(const QString& strMyID) { m_MyID = strMyID; }
+    void setMyID(const QString& id) { m_MyID = id; }
     void setDefaultWidthPixels(qint16 pixels) { m_DefaultWidthPixels = pixels; }
     void setDefaultHeightPixels(qint16 pixels) { m_DefaultHeightPixels = pixels; }
 
@@ -83,7 +83,7 @@ public:
     // A collection (ICollection), or null to clear; any other object fails with 13.
     void setMenuData(QObject* MenuData);
     QObject* MenuData() const { return m_MenuData; }
-    void setProgressDataFile(const QString& vProgressDataFile) { m_ProgressDataFile = vProgressDataFile; }
+    void setProgressDataFile(const QString& path) { m_ProgressDataFile = path; }
     QString ProgressDataFile() const { return m_ProgressDataFile; }
     void setUserName(const QString& name);
 

@@ -1,4 +1,4 @@
-#include "model/Utils.h"
+#include "model/ItemKeys.h"
 
 #include <tallyboard/AutomationError.h>
 
@@ -6,7 +6,7 @@
 
 using namespace tallyboard;
 
-class TestUtils : public QObject {
+class TestItemKeys : public QObject {
     Q_OBJECT
 
 private slots:
@@ -23,7 +23,7 @@ private slots:
     {
         QFETCH(qint32, indexKey);
         QFETCH(int, unit);
-        QCOMPARE(Utils::UnitFromIndexKey(indexKey), unit);
+        QCOMPARE(keys::unitFromIndexKey(indexKey), unit);
     }
 
     void itemFromIndexKey_data()
@@ -45,7 +45,7 @@ private slots:
         QFETCH(int, error);
         QFETCH(int, item);
         try {
-            QCOMPARE(Utils::ItemFromIndexKey(text), item);
+            QCOMPARE(keys::itemFromIndexKey(text), item);
             QCOMPARE(error, 0);
         } catch (const AutomationError& failure) {
             QCOMPARE(failure.number(), error);
@@ -69,12 +69,12 @@ private slots:
     {
         QFETCH(QString, key);
         QFETCH(int, unit);
-        QCOMPARE(int(Utils::UnitNumberFromKey(key)), unit);
+        QCOMPARE(int(keys::unitNumberFromKey(key)), unit);
     }
 
     void unitNumberBeyond16BitsFails()
     {
-        QVERIFY_THROWS_EXCEPTION(AutomationError, Utils::UnitNumberFromKey(QStringLiteral("1.40000.2")));
+        QVERIFY_THROWS_EXCEPTION(AutomationError, keys::unitNumberFromKey(QStringLiteral("1.40000.2")));
     }
 
     void unitAndLessonKeys_data()
@@ -120,10 +120,10 @@ private slots:
         QFETCH(QString, key);
         QFETCH(QString, unitKey);
         QFETCH(QString, lessonKey);
-        QCOMPARE(Utils::UnitKeyFromKey(key), unitKey);
-        QCOMPARE(Utils::LessonKeyFromKey(key), lessonKey);
+        QCOMPARE(keys::unitKeyFromKey(key), unitKey);
+        QCOMPARE(keys::lessonKeyFromKey(key), lessonKey);
     }
 };
 
-QTEST_GUILESS_MAIN(TestUtils)
-#include "tst_utils.moc"
+QTEST_GUILESS_MAIN(TestItemKeys)
+#include "tst_itemkeys.moc"

@@ -1,8 +1,8 @@
-#include "Utils.h"
+#include "ItemKeys.h"
 
 #include "platform/Conversions.h"
 
-namespace tallyboard::Utils {
+namespace tallyboard::keys {
 
 namespace {
 
@@ -21,17 +21,17 @@ QString afterPosition(const QString& text, qsizetype position)
 
 } // namespace
 
-int UnitFromIndexKey(qint32 indexKey)
+int unitFromIndexKey(qint32 indexKey)
 {
     return int((quint32(indexKey) >> 16) & 0xFF);
 }
 
-int ItemFromIndexKey(const QString& indexKeyText)
+int itemFromIndexKey(const QString& indexKeyText)
 {
     return int(quint32(toInt32(indexKeyText)) & 0xFF);
 }
 
-qint16 UnitNumberFromKey(const QString& key)
+qint16 unitNumberFromKey(const QString& key)
 {
     const qsizetype p1 = dotPosition(key);
     if (p1 == 0)
@@ -41,7 +41,7 @@ qint16 UnitNumberFromKey(const QString& key)
     return leadingNumber(p2 == 0 ? rest : trimSpaces(rest.left(p2 - 1)));
 }
 
-QString UnitKeyFromKey(const QString& key)
+QString unitKeyFromKey(const QString& key)
 {
     const qsizetype p1 = dotPosition(key);
     if (p1 == 0)
@@ -50,7 +50,7 @@ QString UnitKeyFromKey(const QString& key)
     return trimSpaces(key.left(p1 + p2 - 1));
 }
 
-QString LessonKeyFromKey(const QString& key)
+QString lessonKeyFromKey(const QString& key)
 {
     const qsizetype p1 = dotPosition(key);
     if (p1 == 0)
@@ -67,4 +67,4 @@ QString LessonKeyFromKey(const QString& key)
     return trimSpaces(key.left(p1 + p2 + p3 + p4 - 1));
 }
 
-} // namespace tallyboard::Utils
+} // namespace tallyboard::keys
