@@ -5,7 +5,6 @@
 #include "config/TextFile.h"
 #include "platform/Conversions.h"
 #include "FuzzSupport.h"
-#include "SkinCheck.h"
 
 using namespace tallyboard;
 

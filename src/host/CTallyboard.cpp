@@ -19,6 +19,9 @@ namespace tallyboard {
 
 namespace {
 
+// The one text of every failure after the window is attached, whatever its cause.
+const QString InitFailureText = QStringLiteral("Could not create Information Requestor");
+
 enum InitType : qint32 { MdiChild = 0, Owned = 1, Modeless = 2, Modal = 3, HostChild = 4 };
 
 const QString ToolName = QStringLiteral("Tallyboard");
@@ -153,9 +156,10 @@ bool CTallyboard::Init(QObject* Mgr, const QString& ResID, bool UseMainAppResour
         m_InfoRequest2 = qobject_cast<IInfoRequest2*>(m_InfoRequestor.get());
         m_PathInfo = qobject_cast<IPathInfo*>(m_InfoRequestor.get());
         m_InfoRequest3 = qobject_cast<IInfoRequest3*>(m_InfoRequestor.get());
-        if (!m_InfoRequest2 || !m_PathInfo || !m_InfoRequest3)
-            throw AutomationError(AutomationError::TypeMismatch,
-                                  QStringLiteral("The information requester lacks an interface"));
+        if (!m_InfoRequest2 || !m_PathInfo || !m_InfoRequest3) {
+            qCDebug(lcTallyboard, "Init: the information requester lacks an interface");
+            return trap(ReportCode::InitAfterAttach, InitFailureText);
+        }
 
         if (UseMainAppResources)
             m_PathInfo->SelectResources(manager()->GetMainResourceName(), QString());
@@ -176,7 +180,7 @@ bool CTallyboard::Init(QObject* Mgr, const QString& ResID, bool UseMainAppResour
         return ok;
     } catch (const std::exception& failure) {
         logSwallowed("Init", failure); // the host gets the same text whatever the cause
-        return trap(ReportCode::InitAfterAttach, QStringLiteral("Could not create Information Requestor"));
+        return trap(ReportCode::InitAfterAttach, InitFailureText);
     }
 }
 
