@@ -1,7 +1,9 @@
 #include "config/ConfigFile.h"
+#include "config/SkinSettings.h"
 #include "config/TextFile.h"
 #include "ErrorOf.h"
 #include "TestFiles.h"
+#include "platform/ColorValue.h"
 
 #include <tallyboard/AutomationError.h>
 
@@ -37,6 +39,40 @@ QStringList entriesOf(const SettingsTable& table)
 // A regular file whose reads fail with an I/O error: the process's own memory at address 0.
 constexpr auto UnreadableFile = "/proc/self/mem";
 
+// A value of each setting's kind that the tool takes.
+SettingsTable everySetting()
+{
+    SettingsTable table;
+    for (const SkinSetting& setting : skinSettings()) {
+        QString value = QStringLiteral("text");
+        switch (setting.kind) {
+        case SkinValue::Integer: value = QStringLiteral("10"); break;
+        case SkinValue::LabelFontSize:
+        case SkinValue::TreeFontSize: value = QStringLiteral("9"); break;
+        case SkinValue::Flag: value = QStringLiteral("True"); break;
+        case SkinValue::Colour: value = QStringLiteral("RGB(1, 2, 3)"); break;
+        case SkinValue::HoverForeColour: value = QStringLiteral("RGB(4, 5, 6)"); break;
+        case SkinValue::HoverBackColour: value = QStringLiteral("RGB(7, 8, 9)"); break;
+        case SkinValue::TabStops: value = QStringLiteral("40, 190"); break;
+        case SkinValue::PictureName: value = QStringLiteral("picture.bmp"); break;
+        case SkinValue::TextFileName: value = QStringLiteral("toolbar.txt"); break;
+        case SkinValue::Text: break;
+        }
+        table.set(setting.name, value);
+    }
+    return table;
+}
+
+SettingsTable without(const QString& name)
+{
+    const SettingsTable all = everySetting();
+    SettingsTable table;
+    for (const QString& each : all.names())
+        if (each != name)
+            table.set(each, all.text(each));
+    return table;
+}
+
 } // namespace
 
 class TestConfigFile : public QObject {
@@ -56,6 +92,75 @@ class TestConfigFile : public QObject {
 
 private slots:
     void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    void theLookHoldsEverySetting()
+    {
+        SkinLook look;
+        readSkinLook(everySetting(), look);
+        QCOMPARE(look.unit.fontSize, qint16(9));
+        QVERIFY(look.tool.bold);
+        QCOMPARE(look.enteredForeRGB, rgbValue(1, 2, 3));
+        QCOMPARE(look.hiLiteBackRGB, rgbValue(7, 8, 9));
+        QCOMPARE(look.unitBmp, QStringLiteral("picture.bmp"));
+        QCOMPARE(*look.lessonTree.height, qint16(10));
+        QCOMPARE(look.labels.size(), std::size_t(skinLabelNames().size()));
+        for (const auto& [name, label] : look.labels)
+            QVERIFY2(label.complete && label.caption.has_value() == (name != QLatin1String("lblUserName")),
+                     qPrintable(name));
+        QCOMPARE(look.lessonTabStops, std::optional<QString>(QStringLiteral("40, 190")));
+        QCOMPARE(look.minSecondsForToolComplete, qint16(10));
+    }
+
+    // A setting that fails ends the reading there: what was read before it stays, nothing after.
+    void theLookKeepsWhatWasReadBeforeAFailure()
+    {
+        SkinLook look;
+        QCOMPARE(errorOf([&] { readSkinLook(without(QStringLiteral("lblDate.FontSize")), look); }),
+                 qint32(AutomationError::InvalidArgument));
+        const LabelLook& date = look.labels.at(QStringLiteral("lblDate"));
+        QVERIFY(date.left && date.top && date.font && date.bold);
+        QVERIFY(!date.points && !date.colour && !date.complete);
+        QVERIFY(look.labels.at(QStringLiteral("lblUserName")).complete);
+        QVERIFY(!look.labels.count(QStringLiteral("lblTotal")));
+        QVERIFY(!look.lessonTabStops);
+        QCOMPARE(look.minSecondsForToolComplete, qint16(0));
+
+        SettingsTable tooSmall = everySetting();
+        tooSmall.set(QStringLiteral("lblVellin.FontSize"), QStringLiteral("0"));
+        SkinLook small;
+        QCOMPARE(errorOf([&] { readSkinLook(tooSmall, small); }), qint32(AutomationError::InvalidArgument));
+        QVERIFY(!small.labels.at(QStringLiteral("lblVellin")).points);
+    }
+
+    // The hover colours fall back to the built-in ones instead of failing.
+    void hoverColours_data()
+    {
+        QTest::addColumn<QString>("fore");
+        QTest::addColumn<QString>("back"); // empty: the setting is left out
+        QTest::addColumn<qint32>("expectedFore");
+        QTest::addColumn<qint32>("expectedBack");
+        QTest::newRow("both given") << "RGB(4,5,6)" << "RGB(7,8,9)" << rgbValue(4, 5, 6) << rgbValue(7, 8, 9);
+        QTest::newRow("back without RGB: none") << "RGB(4,5,6)" << "none" << rgbValue(4, 5, 6) << NoColor;
+        QTest::newRow("fore not a colour") << "red" << "RGB(7,8,9)" << DefaultHiLiteForeRGB << DefaultHiLiteBackRGB;
+        QTest::newRow("back a bad colour") << "RGB(4,5,6)" << "RGB(70000,0,0)" << DefaultHiLiteForeRGB << DefaultHiLiteBackRGB;
+        QTest::newRow("back left out") << "RGB(4,5,6)" << "" << DefaultHiLiteForeRGB << NoColor;
+    }
+
+    void hoverColours()
+    {
+        QFETCH(QString, fore);
+        QFETCH(QString, back);
+        QFETCH(qint32, expectedFore);
+        QFETCH(qint32, expectedBack);
+        SettingsTable table = back.isEmpty() ? without(QStringLiteral("HiLiteBackRGB")) : everySetting();
+        table.set(QStringLiteral("HiLiteForeRGB"), fore);
+        if (!back.isEmpty())
+            table.set(QStringLiteral("HiLiteBackRGB"), back);
+        SkinLook look;
+        readSkinLook(table, look);
+        QCOMPARE(look.hiLiteForeRGB, expectedFore);
+        QCOMPARE(look.hiLiteBackRGB, expectedBack);
+    }
 
     void readsLines_data()
     {
