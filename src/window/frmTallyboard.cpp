@@ -407,12 +407,17 @@ void frmTallyboard::enterEvent(QEnterEvent* event)
         m_Hover->Form_MouseMove();
 }
 
-void frmTallyboard::paintEvent(QPaintEvent*)
+void frmTallyboard::paintEvent(QPaintEvent* event)
 {
     if (m_Picture.isNull())
         return;
     QPainter painter(this);
-    painter.drawPixmap(0, 0, m_Picture);
+    // A rectangle of the exposed region at a time: within one, the raster engine copies the rows
+    // straight, where through the whole region's clip it blends span by span on a thread pool.
+    for (const QRect& rect : event->region()) {
+        painter.setClipRect(rect);
+        painter.drawPixmap(rect, m_Picture, rect);
+    }
 }
 
 // --- placement, in twips of the outer edges ---
