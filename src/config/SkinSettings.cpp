@@ -10,7 +10,7 @@ namespace tallyboard {
 namespace {
 
 using Kind = SkinValue;
-using Reader = std::function<void(const SettingsTable&, SkinLook&)>;
+using Reader = std::function<void(const SettingsTable&, const QString& name, SkinLook&)>;
 
 // HiLiteForeRGB decides both hover colours: when it cannot be used, or HiLiteBackRGB cannot, the
 // built-in ones apply (no back colour when the skin names none).
@@ -41,68 +41,69 @@ std::vector<SkinSetting> makeSettings()
         list.push_back({name, kind, std::move(read)});
     };
     // Read, so that a skin without them fails, but not used.
-    const auto unused = [](const QString& name) {
-        return [name](const SettingsTable& settings, SkinLook&) { settings.text(name); };
+    const Reader unused = [](const SettingsTable& s, const QString& name, SkinLook&) { s.text(name); };
+    const auto text = [](QString SkinLook::*field) -> Reader {
+        return [field](const SettingsTable& s, const QString& name, SkinLook& look) { look.*field = s.text(name); };
     };
-    const auto text = [](const QString& name, QString SkinLook::*field) {
-        return [name, field](const SettingsTable& settings, SkinLook& look) { look.*field = settings.text(name); };
-    };
-    const auto colour = [](const QString& name, qint32 SkinLook::*field) {
-        return [name, field](const SettingsTable& settings, SkinLook& look) { look.*field = settings.colour(name); };
+    const auto colour = [](qint32 SkinLook::*field) -> Reader {
+        return [field](const SettingsTable& s, const QString& name, SkinLook& look) { look.*field = s.colour(name); };
     };
 
-    add(QStringLiteral("toolbar"), Kind::TextFileName, text(QStringLiteral("toolbar"), &SkinLook::toolbar));
+    add(QStringLiteral("toolbar"), Kind::TextFileName, text(&SkinLook::toolbar));
     for (const char* name : {"CultureTip", "Help", "LearningStrategy"})
-        add(QLatin1String(name), Kind::Text, unused(QLatin1String(name)));
-    // Copied out of each pair: a lambda cannot capture a structured binding in every compiler yet.
-    for (const auto& levelAndNode : {std::pair{"Unit", &SkinLook::unit}, std::pair{"Lesson", &SkinLook::lesson},
-                                     std::pair{"Tool", &SkinLook::tool}}) {
-        const QString prefix = QLatin1String(levelAndNode.first);
-        NodeLook SkinLook::*const node = levelAndNode.second;
-        const QString size = prefix + QStringLiteral("FontSize");
-        const QString bold = prefix + QStringLiteral("AttrBold");
-        const QString fore = prefix + QStringLiteral("ForeRGB");
-        add(prefix + QStringLiteral("Font"), Kind::Text, unused(prefix + QStringLiteral("Font")));
-        add(size, Kind::TreeFontSize,
-            [size, node](const SettingsTable& s, SkinLook& look) { (look.*node).fontSize = s.integer(size); });
-        add(bold, Kind::Flag, [bold, node](const SettingsTable& s, SkinLook& look) { (look.*node).bold = s.flag(bold); });
-        add(fore, Kind::Colour,
-            [fore, node](const SettingsTable& s, SkinLook& look) { (look.*node).foreRGB = s.colour(fore); });
+        add(QLatin1String(name), Kind::Text, unused);
+    for (const auto& [level, node] : {std::pair{"Unit", &SkinLook::unit}, std::pair{"Lesson", &SkinLook::lesson},
+                                      std::pair{"Tool", &SkinLook::tool}}) {
+        const QString prefix = QLatin1String(level);
+        // Copied: a lambda cannot capture a structured binding in every compiler yet.
+        NodeLook SkinLook::*const levelLook = node;
+        add(prefix + QStringLiteral("Font"), Kind::Text, unused);
+        add(prefix + QStringLiteral("FontSize"), Kind::TreeFontSize,
+            [levelLook](const SettingsTable& s, const QString& name, SkinLook& look) {
+                (look.*levelLook).fontSize = s.integer(name);
+            });
+        add(prefix + QStringLiteral("AttrBold"), Kind::Flag,
+            [levelLook](const SettingsTable& s, const QString& name, SkinLook& look) {
+                (look.*levelLook).bold = s.flag(name);
+            });
+        add(prefix + QStringLiteral("ForeRGB"), Kind::Colour,
+            [levelLook](const SettingsTable& s, const QString& name, SkinLook& look) {
+                (look.*levelLook).foreRGB = s.colour(name);
+            });
     }
-    add(QStringLiteral("SelectedForeRGB"), Kind::Colour,
-        colour(QStringLiteral("SelectedForeRGB"), &SkinLook::selectedForeRGB));
-    add(QStringLiteral("SelectedBackRGB"), Kind::Colour,
-        colour(QStringLiteral("SelectedBackRGB"), &SkinLook::selectedBackRGB));
-    add(QStringLiteral("EnteredForeRGB"), Kind::Colour,
-        colour(QStringLiteral("EnteredForeRGB"), &SkinLook::enteredForeRGB));
-    add(QStringLiteral("HiLiteForeRGB"), Kind::HoverForeColour, readHoverColours);
-    add(QStringLiteral("HiLiteBackRGB"), Kind::HoverBackColour, [](const SettingsTable&, SkinLook&) {});
-    add(QStringLiteral("BackGround"), Kind::PictureName, text(QStringLiteral("BackGround"), &SkinLook::backGround));
-    add(QStringLiteral("ExitMenu"), Kind::Text, text(QStringLiteral("ExitMenu"), &SkinLook::exitMenu));
-    add(QStringLiteral("UnitBmp"), Kind::PictureName, text(QStringLiteral("UnitBmp"), &SkinLook::unitBmp));
-    add(QStringLiteral("LessonBmp"), Kind::PictureName, text(QStringLiteral("LessonBmp"), &SkinLook::lessonBmp));
+    add(QStringLiteral("SelectedForeRGB"), Kind::Colour, colour(&SkinLook::selectedForeRGB));
+    add(QStringLiteral("SelectedBackRGB"), Kind::Colour, colour(&SkinLook::selectedBackRGB));
+    add(QStringLiteral("EnteredForeRGB"), Kind::Colour, colour(&SkinLook::enteredForeRGB));
+    add(QStringLiteral("HiLiteForeRGB"), Kind::HoverForeColour,
+        [](const SettingsTable& s, const QString&, SkinLook& look) { readHoverColours(s, look); });
+    // Read with HiLiteForeRGB, which decides both.
+    add(QStringLiteral("HiLiteBackRGB"), Kind::HoverBackColour, [](const SettingsTable&, const QString&, SkinLook&) {});
+    add(QStringLiteral("BackGround"), Kind::PictureName, text(&SkinLook::backGround));
+    add(QStringLiteral("ExitMenu"), Kind::Text, text(&SkinLook::exitMenu));
+    add(QStringLiteral("UnitBmp"), Kind::PictureName, text(&SkinLook::unitBmp));
+    add(QStringLiteral("LessonBmp"), Kind::PictureName, text(&SkinLook::lessonBmp));
 
-    for (const auto& treeAndPlacement : {std::pair{"SSUnitTree", &SkinLook::unitTree},
-                                         std::pair{"SSLessonTree", &SkinLook::lessonTree}}) {
-        TreePlacement SkinLook::*const placement = treeAndPlacement.second;
-        for (const auto& partAndField :
+    for (const auto& [tree, treePlacement] : {std::pair{"SSUnitTree", &SkinLook::unitTree},
+                                              std::pair{"SSLessonTree", &SkinLook::lessonTree}}) {
+        for (const auto& [part, partField] :
              {std::pair{"Left", &TreePlacement::left}, std::pair{"Top", &TreePlacement::top},
               std::pair{"Width", &TreePlacement::width}, std::pair{"Height", &TreePlacement::height}}) {
-            std::optional<qint16> TreePlacement::*const field = partAndField.second;
-            const QString name = QLatin1String(treeAndPlacement.first) + u'.' + QLatin1String(partAndField.first);
-            add(name, Kind::Integer, [name, placement, field](const SettingsTable& s, SkinLook& look) {
-                (look.*placement).*field = s.integer(name);
-            });
+            TreePlacement SkinLook::*const placement = treePlacement;
+            std::optional<qint16> TreePlacement::*const field = partField;
+            add(QLatin1String(tree) + u'.' + QLatin1String(part), Kind::Integer,
+                [placement, field](const SettingsTable& s, const QString& name, SkinLook& look) {
+                    (look.*placement).*field = s.integer(name);
+                });
         }
     }
 
     for (const QString& label : skinLabelNames()) {
-        const QString prefix = label + u'.';
+        // Each of a label's settings goes to its entry of the record.
         const auto part = [&](const char* suffix, Kind kind, auto store) {
-            const QString name = prefix + QLatin1String(suffix);
-            add(name, kind, [name, label, store](const SettingsTable& s, SkinLook& look) {
-                store(s, name, look.labels[label]);
-            });
+            add(label + u'.' + QLatin1String(suffix), kind,
+                [label, store](const SettingsTable& s, const QString& name, SkinLook& look) {
+                    store(s, name, look.labels[label]);
+                });
         };
         const bool hasCaption = label != QLatin1String("lblUserName");
         part("Left", Kind::Integer, [](const SettingsTable& s, const QString& n, LabelLook& l) { l.left = s.integer(n); });
@@ -125,14 +126,16 @@ std::vector<SkinSetting> makeSettings()
                 l.complete = true;
             });
     }
-    add(QStringLiteral("SSLessonTree.TabStops"), Kind::TabStops, [](const SettingsTable& s, SkinLook& look) {
-        const QString stops = s.text(QStringLiteral("SSLessonTree.TabStops"));
-        parseTabStops(stops);
-        look.lessonTabStops = stops;
-    });
-    add(QStringLiteral("MinSecondsForToolComplete"), Kind::Integer, [](const SettingsTable& s, SkinLook& look) {
-        look.minSecondsForToolComplete = s.integer(QStringLiteral("MinSecondsForToolComplete"));
-    });
+    add(QStringLiteral("SSLessonTree.TabStops"), Kind::TabStops,
+        [](const SettingsTable& s, const QString& name, SkinLook& look) {
+            const QString stops = s.text(name);
+            parseTabStops(stops); // refused here, before the settings after it are read
+            look.lessonTabStops = stops;
+        });
+    add(QStringLiteral("MinSecondsForToolComplete"), Kind::Integer,
+        [](const SettingsTable& s, const QString& name, SkinLook& look) {
+            look.minSecondsForToolComplete = s.integer(name);
+        });
     return list;
 }
 
@@ -164,7 +167,7 @@ QStringList skinSettingNames()
 void readSkinLook(const SettingsTable& settings, SkinLook& look)
 {
     for (const SkinSetting& setting : skinSettings())
-        setting.read(settings, look);
+        setting.read(settings, setting.name, look);
 }
 
 } // namespace tallyboard

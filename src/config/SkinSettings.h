@@ -77,9 +77,9 @@ enum class SkinValue {
 struct SkinSetting {
     QString name;
     SkinValue kind;
-    // Reads the value from the table into the record; throws AutomationError as the table's
-    // conversions do.
-    std::function<void(const SettingsTable&, SkinLook&)> read;
+    // Reads the setting of that name from the table into the record; throws AutomationError as
+    // the table's conversions do.
+    std::function<void(const SettingsTable&, const QString& name, SkinLook&)> read;
 };
 
 // The tool's 83 skin settings with their kinds, in the order it reads them (the sample skin's).
