@@ -138,14 +138,14 @@ private slots:
     void RoseExit_ButtonPress(const QString& buttonName, const QString& ButtonIndex);
 
 private:
-    // Set-up from the skin (config/).
+    // Set-up from the skin (window/SkinSetup.cpp).
     bool InitMain(const QString& BmpPath, const QString& ConfigPath);
     SettingsTable ReadToolConfig(const QString& path);
     std::unique_ptr<TextFile> OpenInputFile(const QString& path);
     QString ReadTextFile(const QString& path);
     void applySkinLook();
 
-    // Progress data and trees (model/).
+    // The trees filled with the nodes the model describes (window/TreeFill.cpp).
     void FillUnitTree(QObject* MenuData);
     void FillLessonTree(QObject* MenuData, qint16 Unit);
 
