@@ -60,6 +60,17 @@ public:
 
 } // namespace
 
+// Another class with a Title of its own, at another property index.
+class UnitRecord : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int Number MEMBER m_number)
+    Q_PROPERTY(QString Title MEMBER m_title)
+
+public:
+    int m_number = 3;
+    QString m_title = QStringLiteral("Unit three");
+};
+
 class TestMemberAccess : public QObject {
     Q_OBJECT
 
@@ -74,6 +85,7 @@ private slots:
     void failedWritesLeaveTheObjectAlone_data();
     void failedWritesLeaveTheObjectAlone();
     void errorsOfTheInvokedMethodPropagate();
+    void aMemberFollowsTheClassOfEachObject();
 };
 
 void TestMemberAccess::readsProperties_data()
@@ -246,6 +258,28 @@ void TestMemberAccess::errorsOfTheInvokedMethodPropagate()
         QCOMPARE(error.number(), qint32(AutomationError::InvalidArgument));
         QCOMPARE(error.description(), LessonRecord::lockedMessage());
     }
+}
+
+
+// A member keeps the index of the last class it met, so objects of classes taken in turn must
+// each be read through their own.
+void TestMemberAccess::aMemberFollowsTheClassOfEachObject()
+{
+    const Member title("Title");
+    LessonRecord lesson;
+    lesson.setTitle(QStringLiteral("Greetings"));
+    UnitRecord unit;
+    QCOMPARE(title.read(&lesson).toString(), QStringLiteral("Greetings"));
+    QCOMPARE(title.read(&unit).toString(), QStringLiteral("Unit three"));
+    title.write(&lesson, QStringLiteral("Farewells"));
+    QCOMPARE(lesson.title(), QStringLiteral("Farewells"));
+    QCOMPARE(title.read(&unit).toString(), QStringLiteral("Unit three"));
+
+    const Member count("Count");
+    QCOMPARE(count.read(&lesson).toInt(), lesson.count());
+    QCOMPARE(errorOf([&] { count.read(&unit); }), qint32(AutomationError::MemberNotSupported));
+    QCOMPARE(errorOf([&] { count.read(nullptr); }), qint32(AutomationError::ObjectRequired));
+    QCOMPARE(errorOf([&] { Member("Version").write(&lesson, 2); }), qint32(AutomationError::MemberNotSupported));
 }
 
 QTEST_GUILESS_MAIN(TestMemberAccess)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/MemberAccess.h"
+
 #include <QObject>
 
 class ICollection;
@@ -11,5 +13,17 @@ enum ItemType : qint16 { LessonItem = 0, UnitItem = 1, ToolItem = 2 };
 
 // The collection behind menu data; throws AutomationError 424 for none.
 ICollection& menuCollection(QObject* menuData);
+
+// The members of a menu item the tool reads and writes.
+namespace itemMember {
+inline const Member ToolId{"ToolId"};
+inline const Member Title{"Title"};
+inline const Member IndexKey{"IndexKey"};
+inline const Member ItemType{"ItemType"};
+inline const Member Entered{"Entered"};
+inline const Member TotalSeconds{"TotalSeconds"};
+inline const Member TotalMinutes{"TotalMinutes"};
+inline const Member LastDate{"LastDate"};
+} // namespace itemMember
 
 } // namespace tallyboard

@@ -67,9 +67,9 @@ bool readProgressData(const QString& filename, QObject* Menu, ProgressPosition& 
             const ProgressRecord record = file.readRecord(number);
             const QDateTime lastDate = dateFromOle(record.LastDate);
             QObject* item = menuCollection(Menu).Item(withoutTrailingSpaces(record.ItemKey));
-            writeMember(item, "TotalSeconds", record.TotalSeconds);
-            writeMember(item, "LastDate", lastDate);
-            writeMember(item, "Entered", true);
+            itemMember::TotalSeconds.write(item, record.TotalSeconds);
+            itemMember::LastDate.write(item, lastDate);
+            itemMember::Entered.write(item, true);
         });
     }
 
@@ -77,12 +77,12 @@ bool readProgressData(const QString& filename, QObject* Menu, ProgressPosition& 
     bool alreadyEntered = false;
     step([&] {
         unitItem = menuCollection(Menu).Item(position.unitKey);
-        alreadyEntered = toFlag(readMember(unitItem, "Entered"));
+        alreadyEntered = toFlag(itemMember::Entered.read(unitItem));
     });
     if (!alreadyEntered) {
         step([&] {
             if (unitEntered(Menu, position.unit))
-                writeMember(unitItem, "Entered", true);
+                itemMember::Entered.write(unitItem, true);
         });
     }
     return true;
@@ -100,7 +100,7 @@ UnitRuns::UnitRuns(ICollection& menu)
         const int count = menu.Count();
         m_unitAt.reserve(std::size_t(count));
         for (int position = 1; position <= count; ++position) {
-            const int unit = keys::unitFromIndexKey(toInt32(readMember(menu.Item(position), "IndexKey")));
+            const int unit = keys::unitFromIndexKey(toInt32(itemMember::IndexKey.read(menu.Item(position))));
             m_unitAt.push_back(unit);
             if (m_firstRun[std::size_t(unit)] == 0)
                 m_firstRun[std::size_t(unit)] = position;
@@ -129,7 +129,7 @@ bool UnitRuns::entered(qint16 unit) const
         if (m_unitAt[std::size_t(position - 1)] != unit)
             return true;
         QObject* item = m_menu.Item(position);
-        if (toInt16(readMember(item, "ItemType")) == LessonItem && !toFlag(readMember(item, "Entered")))
+        if (toInt16(itemMember::ItemType.read(item)) == LessonItem && !toFlag(itemMember::Entered.read(item)))
             return false;
     }
 }

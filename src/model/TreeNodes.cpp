@@ -53,12 +53,12 @@ struct ItemHead {
 
 ItemHead headOf(const QObject* item, qint32 indexKey)
 {
-    return {indexKey, toText(readMember(item, "ToolId")), toText(readMember(item, "Title"))};
+    return {indexKey, toText(itemMember::ToolId.read(item)), toText(itemMember::Title.read(item))};
 }
 
 qint32 indexKeyOf(const QObject* item)
 {
-    return toInt32(readMember(item, "IndexKey"));
+    return toInt32(itemMember::IndexKey.read(item));
 }
 
 QString numberText(qint32 number)
@@ -81,16 +81,16 @@ void describeUnitNodes(QObject* menuData, const SkinLook& look, const NodeSink& 
     for (int position = 1; position <= count; ++position) {
         QObject* item = collection.Item(position);
         const ItemHead head = headOf(item, indexKeyOf(item));
-        if (toInt16(readMember(item, "ItemType")) != UnitItem)
+        if (toInt16(itemMember::ItemType.read(item)) != UnitItem)
             continue;
         const int unit = keys::unitFromIndexKey(head.indexKey);
-        bool entered = toFlag(readMember(item, "Entered"));
+        bool entered = toFlag(itemMember::Entered.read(item));
         if (!entered) {
             // A unit whose lessons have all been entered counts as entered from now on.
             if (!unitRuns)
                 unitRuns.emplace(collection);
             entered = unitRuns->entered(qint16(unit));
-            writeMember(item, "Entered", entered);
+            itemMember::Entered.write(item, entered);
         }
         sink(nodeOf(head, numberText(unit) + Tab + head.title, look.unit,
                     entered ? look.enteredForeRGB : look.unit.foreRGB));
@@ -110,22 +110,22 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
         if (keys::unitFromIndexKey(indexKey) != unit)
             continue;
         const ItemHead head = headOf(item, indexKey);
-        const qint16 itemType = toInt16(readMember(item, "ItemType"));
+        const qint16 itemType = toInt16(itemMember::ItemType.read(item));
         if (itemType == LessonItem) {
             QString text = numberText(keys::itemFromIndexKey(QString::number(head.indexKey))) + Tab + head.title;
-            const qint32 minutes = toInt32(readMember(item, "TotalMinutes"));
+            const qint32 minutes = toInt32(itemMember::TotalMinutes.read(item));
             if (minutes > 0)
                 text += Tab + Tab + Tab + hoursAndMinutes(minutes);
-            const bool entered = toFlag(readMember(item, "Entered"));
+            const bool entered = toFlag(itemMember::Entered.read(item));
             lastLessonKey = head.toolId;
             sink(nodeOf(head, std::move(text), look.lesson, entered ? look.enteredForeRGB : look.lesson.foreRGB));
         } else if (itemType == ToolItem) {
-            const qint32 seconds = toInt32(readMember(item, "TotalSeconds"));
+            const qint32 seconds = toInt32(itemMember::TotalSeconds.read(item));
             const bool completed = toFlag(callMember(item, "Completed", {look.minSecondsForToolComplete}));
-            const bool entered = toFlag(readMember(item, "Entered"));
+            const bool entered = toFlag(itemMember::Entered.read(item));
             QString text = head.title;
             if (completed)
-                text += Tab + shortDate(readMember(item, "LastDate"), locale) + Tab + hoursAndMinutes(seconds / 60);
+                text += Tab + shortDate(itemMember::LastDate.read(item), locale) + Tab + hoursAndMinutes(seconds / 60);
             else if (!entered)
                 text += Tab + QStringLiteral("N/A") + Tab;
             NodeDescription node =

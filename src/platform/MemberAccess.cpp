@@ -151,4 +151,35 @@ QVariant callMember(QObject* object, const char* name, const QVariantList& argum
     return result;
 }
 
+QMetaProperty Member::propertyOf(const QObject* object) const
+{
+    requireObject(object);
+    const QMetaObject* meta = object->metaObject();
+    if (meta != m_meta) {
+        m_index = propertyIndex(meta, m_name);
+        m_meta = meta;
+    }
+    if (m_index < 0)
+        throwMissing(object, m_name);
+    return meta->property(m_index);
+}
+
+QVariant Member::read(const QObject* object) const
+{
+    const QMetaProperty property = propertyOf(object);
+    if (!property.isReadable())
+        throwMissing(object, m_name);
+    return property.read(object);
+}
+
+void Member::write(QObject* object, const QVariant& value) const
+{
+    const QMetaProperty property = propertyOf(object);
+    if (!property.isWritable())
+        throwMissing(object, m_name);
+    if (!property.write(object, convertedTo(value, property.metaType(), m_name)))
+        throw AutomationError(AutomationError::MemberNotSupported,
+                              QStringLiteral("%1 refused the value").arg(QLatin1String(m_name)));
+}
+
 } // namespace tallyboard

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaProperty>
 #include <QObject>
 #include <QVariant>
 #include <QVariantList>
@@ -13,5 +14,25 @@ QVariant readMember(const QObject* object, const char* name);
 void writeMember(QObject* object, const char* name, const QVariant& value);
 // Calls the invokable method or slot of that name taking as many arguments as given.
 QVariant callMember(QObject* object, const char* name, const QVariantList& arguments = {});
+
+// One property of the host's objects, its index found once for each class it meets: a fill reads
+// the same few members of thousands of items of one class, each through the index alone. Fails as
+// readMember and writeMember do.
+class Member {
+public:
+    explicit constexpr Member(const char* name)
+        : m_name(name)
+    {
+    }
+    QVariant read(const QObject* object) const;
+    void write(QObject* object, const QVariant& value) const;
+
+private:
+    QMetaProperty propertyOf(const QObject* object) const;
+
+    const char* m_name;
+    mutable const QMetaObject* m_meta = nullptr; // the class m_index belongs to
+    mutable int m_index = -1;
+};
 
 } // namespace tallyboard

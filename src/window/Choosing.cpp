@@ -90,7 +90,7 @@ void Choosing::unitClicked(TreeNode& Node)
     const SkinLook& look = m_parts.look;
     if (!m_SelectedUnitKey.isEmpty()) {
         TreeNode previous = m_parts.units->Nodes().Item(m_SelectedUnitKey);
-        const bool entered = toFlag(readMember(menuCollection(m_parts.menuData).Item(m_SelectedUnitKey), "Entered"));
+        const bool entered = toFlag(itemMember::Entered.read(menuCollection(m_parts.menuData).Item(m_SelectedUnitKey)));
         previous.setForeColor(entered ? look.enteredForeRGB : look.unit.foreRGB);
         previous.setBackColor(NoColor);
     }
@@ -118,7 +118,7 @@ void Choosing::SSLessonTree_NodeClick(TreeNode Node)
         if (!ClickAccepted(m_parts.lessons, Node))
             return;
         QObject* item = menuCollection(m_parts.menuData).Item(Node.Key());
-        if (toInt16(readMember(item, "ItemType")) == ToolItem) {
+        if (toInt16(itemMember::ItemType.read(item)) == ToolItem) {
             Node.setSelected(false);
             return;
         }

@@ -66,7 +66,7 @@ void HoverTracking::hover(TreeControl* tree, qint16 itemType, Highlight& own, Hi
             return;
         }
         QObject* item = menuCollection(m_parts.menuData).Item(hit.Key());
-        if (toInt16(readMember(item, "ItemType")) != itemType) {
+        if (toInt16(itemMember::ItemType.read(item)) != itemType) {
             setMousePointer(MousePointer::Default);
             restore(tree, own);
             return;
