@@ -23,23 +23,45 @@ TabbedTextDelegate::TabbedTextDelegate(TreeControl& tree)
 {
 }
 
+const TabbedTextDelegate::Columns& TabbedTextDelegate::columnsOf(const QStyleOptionViewItem& item,
+                                                                const QRect& textRect) const
+{
+    const int origin = m_tree.tabOrigin();
+    QString key = item.text;
+    key += u'\n' + item.font.key() + u'\n' + QString::number(textRect.left() - origin) + u'\n' + m_tree.TabStops();
+    auto found = m_columns.constFind(key);
+    if (found != m_columns.cend())
+        return *found;
+    // The fonts and texts of two trees' fills: a bound only against texts that never repeat.
+    constexpr qsizetype MostKept = 4096;
+    if (m_columns.size() >= MostKept)
+        m_columns.clear();
+    Columns columns;
+    columns.pieces = item.text.split(u'\t');
+    const QFontMetrics metrics(item.font);
+    const QList<int> lefts = tabbedTextColumns(columns.pieces, metrics, textRect.left(), origin, m_tree.tabStopPositions());
+    columns.spans.reserve(columns.pieces.size());
+    for (qsizetype i = 0; i < columns.pieces.size(); ++i)
+        columns.spans.append({lefts.at(i) - textRect.left(), metrics.horizontalAdvance(columns.pieces.at(i))});
+    return *m_columns.insert(key, std::move(columns));
+}
+
+QList<QRect> TabbedTextDelegate::rectsOf(const Columns& columns, const QRect& textRect) const
+{
+    QList<QRect> rects;
+    rects.reserve(columns.spans.size());
+    for (const auto& [left, width] : columns.spans)
+        rects.append(QRect(textRect.left() + left, textRect.top(), width, textRect.height()));
+    return rects;
+}
+
 QList<QRect> TabbedTextDelegate::columnRects(const QStyleOptionViewItem& option,
                                              const QModelIndex& index) const
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    const QStringList pieces = item.text.split(u'\t');
     const QRect textRect = styleOf(item)->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
-    const QFontMetrics metrics(item.font);
-    const QList<int> columns =
-        tabbedTextColumns(pieces, metrics, textRect.left(), m_tree.tabOrigin(), m_tree.tabStopPositions());
-
-    QList<QRect> rects;
-    rects.reserve(pieces.size());
-    for (qsizetype i = 0; i < pieces.size(); ++i)
-        rects.append(
-            QRect(columns.at(i), textRect.top(), metrics.horizontalAdvance(pieces.at(i)), textRect.height()));
-    return rects;
+    return rectsOf(columnsOf(item, textRect), textRect);
 }
 
 void TabbedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
@@ -47,8 +69,9 @@ void TabbedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    const QStringList pieces = item.text.split(u'\t');
-    const QList<QRect> rects = columnRects(option, index);
+    const QRect textRect = styleOf(item)->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+    const Columns& columns = columnsOf(item, textRect);
+    const QList<QRect> rects = rectsOf(columns, textRect);
 
     // The window marks nodes with colours of its own; the style's focus frame and hover shading
     // would cover them.
@@ -61,8 +84,8 @@ void TabbedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setClipRect(option.rect);
     painter->setFont(item.font);
     painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
-    for (qsizetype i = 0; i < pieces.size(); ++i)
-        painter->drawText(rects.at(i), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, pieces.at(i));
+    for (qsizetype i = 0; i < columns.pieces.size(); ++i)
+        painter->drawText(rects.at(i), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, columns.pieces.at(i));
     painter->restore();
 }
 

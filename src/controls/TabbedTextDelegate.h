@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QStyledItemDelegate>
 
 namespace tallyboard {
@@ -25,8 +28,20 @@ public:
     QList<QRect> columnRects(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
+    // A text's pieces and where each lies across its row: its left edge from the text area's left
+    // edge, and its width.
+    struct Columns {
+        QStringList pieces;
+        QList<QPair<int, int>> spans;
+    };
+    // Laid out once for each text, font, place of the text area and set of tab stops, and kept:
+    // painting a tree would otherwise measure every row's text on every paint.
+    const Columns& columnsOf(const QStyleOptionViewItem& item, const QRect& textRect) const;
+    QList<QRect> rectsOf(const Columns& columns, const QRect& textRect) const;
+
     TreeControl& m_tree;
     mutable QHash<QString, int> m_rowHeights; // by QFont::key()
+    mutable QHash<QString, Columns> m_columns;  // by text, font key, text area and tab stops
 };
 
 } // namespace tallyboard
