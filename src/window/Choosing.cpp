@@ -15,9 +15,9 @@
 
 namespace tallyboard {
 
-Choosing::Choosing(const Parts& parts)
-    : QObject(parts.window)
-    , m_parts(parts)
+Choosing::Choosing(const Context& context)
+    : QObject(context.window)
+    , m_context(context)
 {
     setObjectName(QStringLiteral("choosing"));
 }
@@ -37,11 +37,11 @@ void Choosing::reset()
 
 bool Choosing::ClickAccepted(TreeControl* tree, const TreeNode& Node)
 {
-    if (!m_parts.pointer.buttonDown && !m_ProgrammaticClick)
+    if (!m_context.pointer.buttonDown && !m_ProgrammaticClick)
         return false;
     if (!m_ProgrammaticClick) {
         try {
-            const TreeNode underPointer = tree->HitTest(m_parts.pointer.x, m_parts.pointer.y);
+            const TreeNode underPointer = tree->HitTest(m_context.pointer.x, m_context.pointer.y);
             if (!underPointer || underPointer.Key() != Node.Key())
                 return false;
         } catch (const std::exception& failure) {
@@ -81,16 +81,16 @@ void Choosing::SSUnitTree_NodeClick(TreeNode Node)
 void Choosing::unitClicked(TreeNode& Node)
 {
     Node.setSelected(false);
-    if (!ClickAccepted(m_parts.units, Node))
+    if (!ClickAccepted(m_context.units, Node))
         return;
     const qint16 unit = keys::unitNumberFromKey(Node.Key());
     if (unit == m_SelectedUnit)
         return;
 
-    const SkinLook& look = m_parts.look;
+    const SkinLook& look = m_context.look;
     if (!m_SelectedUnitKey.isEmpty()) {
-        TreeNode previous = m_parts.units->Nodes().Item(m_SelectedUnitKey);
-        const bool entered = toFlag(itemMember::Entered.read(menuCollection(m_parts.menuData).Item(m_SelectedUnitKey)));
+        TreeNode previous = m_context.units->Nodes().Item(m_SelectedUnitKey);
+        const bool entered = toFlag(itemMember::Entered.read(menuCollection(m_context.menuData).Item(m_SelectedUnitKey)));
         previous.setForeColor(entered ? look.enteredForeRGB : look.unit.foreRGB);
         previous.setBackColor(NoColor);
     }
@@ -98,15 +98,15 @@ void Choosing::unitClicked(TreeNode& Node)
     m_SelectedUnitKey = Node.Key();
     Node.setForeColor(look.selectedForeRGB);
     Node.setBackColor(look.selectedBackRGB);
-    m_parts.hover.unitChosen();
+    m_context.hover.unitChosen();
 
     {
         m_FillingLessonTree = true;
         const auto filled = qScopeGuard([this] { m_FillingLessonTree = false; });
-        m_parts.fillLessons(m_SelectedUnit);
+        m_context.fillLessons(m_SelectedUnit);
     }
-    m_parts.message->hide();
-    m_parts.lessons->show();
+    m_context.message->hide();
+    m_context.lessons->show();
 }
 
 void Choosing::SSLessonTree_NodeClick(TreeNode Node)
@@ -115,9 +115,9 @@ void Choosing::SSLessonTree_NodeClick(TreeNode Node)
         Node.setSelected(false);
         if (Node.Key().isEmpty())
             return;
-        if (!ClickAccepted(m_parts.lessons, Node))
+        if (!ClickAccepted(m_context.lessons, Node))
             return;
-        QObject* item = menuCollection(m_parts.menuData).Item(Node.Key());
+        QObject* item = menuCollection(m_context.menuData).Item(Node.Key());
         if (toInt16(itemMember::ItemType.read(item)) == ToolItem) {
             Node.setSelected(false);
             return;
@@ -144,22 +144,22 @@ void Choosing::SSLessonTree_KeyDown(qint16& KeyCode, qint16& Shift)
 
 void Choosing::SSUnitTree_MouseDown(qint16, qint16, float, float)
 {
-    m_parts.pointer.buttonDown = true;
+    m_context.pointer.buttonDown = true;
 }
 
 void Choosing::SSLessonTree_MouseDown(qint16, qint16, float, float)
 {
-    m_parts.pointer.buttonDown = true;
+    m_context.pointer.buttonDown = true;
 }
 
 void Choosing::SSUnitTree_MouseUp(qint16, qint16, float, float)
 {
-    m_parts.pointer.buttonDown = false;
+    m_context.pointer.buttonDown = false;
 }
 
 void Choosing::SSLessonTree_MouseUp(qint16, qint16, float, float)
 {
-    m_parts.pointer.buttonDown = false;
+    m_context.pointer.buttonDown = false;
 }
 
 } // namespace tallyboard

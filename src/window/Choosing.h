@@ -21,7 +21,8 @@ class Choosing : public QObject {
     Q_OBJECT
 
 public:
-    struct Parts {
+    // The window's controls and state it works on; the window outlives it.
+    struct Context {
         QWidget* window;
         TreeControl* units;
         TreeControl* lessons;
@@ -32,7 +33,7 @@ public:
         HoverTracking& hover;
         std::function<void(qint16 unit)> fillLessons;
     };
-    explicit Choosing(const Parts& parts); // a child of the window
+    explicit Choosing(const Context& context); // a child of the window
 
     // The unit the window chooses itself, as a click on it would.
     void chooseUnit(const TreeNode& unit);
@@ -45,7 +46,7 @@ public:
     bool inUnitClick() const { return m_InUnitClick; }
 
 public slots:
-    // The handlers of the Parts, delivered by the trees.
+    // The trees' event handlers, by their design names.
     void SSUnitTree_NodeClick(tallyboard::TreeNode Node);
     void SSLessonTree_NodeClick(tallyboard::TreeNode Node);
     void SSUnitTree_KeyDown(qint16& KeyCode, qint16& Shift);
@@ -59,7 +60,7 @@ private:
     bool ClickAccepted(TreeControl* tree, const TreeNode& Node);
     void unitClicked(TreeNode& Node);
 
-    Parts m_parts;
+    Context m_context;
     bool m_ProgrammaticClick = false;
     bool m_FillingLessonTree = false;
     bool m_InUnitClick = false;

@@ -18,7 +18,8 @@ class HoverTracking : public QObject {
     Q_OBJECT
 
 public:
-    struct Parts {
+    // The window's controls and state it works on; the window outlives it.
+    struct Context {
         QWidget* window;
         TreeControl* units;
         TreeControl* lessons;
@@ -27,14 +28,14 @@ public:
         const QPointer<QObject>& menuData;
         TreePointer& pointer;
     };
-    explicit HoverTracking(const Parts& parts); // a child of the window
+    explicit HoverTracking(const Context& context); // a child of the window
 
     // A unit was chosen: the lesson tree is refilled, so no lesson stays highlighted, and the
     // unit's highlight, when it ends, gives back the selection colours.
     void unitChosen();
 
 public slots:
-    // The handlers of the Parts, delivered by the trees, the window and its timer.
+    // The event handlers of the trees, the window and its timer, by their design names.
     void SSUnitTree_MouseMove(qint16 Button, qint16 Shift, float x, float y);
     void SSLessonTree_MouseMove(qint16 Button, qint16 Shift, float x, float y);
     void Form_MouseMove();
@@ -51,10 +52,10 @@ private:
     };
     void hover(TreeControl* tree, qint16 itemType, Highlight& own, Highlight& other, float x, float y);
     static void restore(TreeControl* tree, const Highlight& highlight);
-    void restoreLesson() { restore(m_parts.lessons, m_lesson); }
-    void restoreUnit() { restore(m_parts.units, m_unit); }
+    void restoreLesson() { restore(m_context.lessons, m_lesson); }
+    void restoreUnit() { restore(m_context.units, m_unit); }
 
-    Parts m_parts;
+    Context m_context;
     Highlight m_lesson;
     Highlight m_unit;
 };
