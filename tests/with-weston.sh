@@ -21,8 +21,19 @@ while [ ! -S "$runtime/$socket" ]; do
     fi
     sleep 0.1
 done
-XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@"
-status=$?
+run() {
+    XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$@" >"$runtime/output" 2>&1
+    status=$?
+    cat "$runtime/output"
+}
+run "$@"
+# Qt 6.4's Wayland client can free a buffer twice when its event thread releases it while a window
+# is destroyed (an abort in wl_proxy_unref; fixed in later Qt by codereview.qt-project.org/445585).
+# That is no fault of the command: it runs once more, and a second abort stands.
+if [ $status -ne 0 ] && grep -q "wl_proxy_unref: Assertion" "$runtime/output"; then
+    echo "with-weston: Qt's Wayland client aborted in its own buffer release; running again" >&2
+    run "$@"
+fi
 kill $weston 2>/dev/null
 wait $weston 2>/dev/null
 rm -rf "$runtime"
