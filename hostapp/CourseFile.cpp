@@ -27,6 +27,7 @@ namespace tallyboard::host {
 
 namespace {
 
+const std::array<QLatin1String, 2> CourseMembers = {QLatin1String("title"), QLatin1String("items")};
 const std::array<QLatin1String, 8> ItemMembers = {
     QLatin1String("IndexKey"), QLatin1String("ToolId"),       QLatin1String("Title"),
     QLatin1String("ItemType"), QLatin1String("TotalSeconds"), QLatin1String("LastDate"),
@@ -70,28 +71,21 @@ private:
     QString m_toolId;
 };
 
-void refuseUnknownMembers(const Place& place, const QJsonObject& object, auto known)
-{
-    for (auto it = object.begin(); it != object.end(); ++it)
-        if (std::find(known.begin(), known.end(), it.key()) == known.end())
-            place.fail(AutomationError::InvalidArgument,
-                       QStringLiteral("unknown member \"%1\"").arg(it.key()));
-}
-
-// An item's members in the order of ItemMembers, undefined where absent, found in one pass over the
-// object (looking each one up by name was a tenth of reading a large course).
-class ItemValues {
+// An object's members in the order of its known names, undefined where absent, found in one pass
+// over the object (looking each one up by name was a tenth of reading a large course). A member of
+// another name is refused.
+template <std::size_t N> class MemberValues {
 public:
-    ItemValues(const Place& place, const QJsonObject& object)
+    MemberValues(const Place& place, const QJsonObject& object, const std::array<QLatin1String, N>& known)
         : m_place(place)
+        , m_known(known)
     {
         m_values.fill(QJsonValue(QJsonValue::Undefined));
         for (auto it = object.begin(); it != object.end(); ++it) {
-            const auto known = std::find(ItemMembers.begin(), ItemMembers.end(), it.key());
-            if (known == ItemMembers.end())
-                place.fail(AutomationError::InvalidArgument,
-                           QStringLiteral("unknown member \"%1\"").arg(it.key()));
-            m_values[std::size_t(known - ItemMembers.begin())] = it.value();
+            const auto found = std::find(known.begin(), known.end(), it.key());
+            if (found == known.end())
+                place.fail(AutomationError::InvalidArgument, QStringLiteral("unknown member \"%1\"").arg(it.key()));
+            m_values[std::size_t(found - known.begin())] = it.value();
         }
     }
 
@@ -106,22 +100,15 @@ public:
     }
 
 private:
-    static std::size_t indexOf(QLatin1String member)
+    std::size_t indexOf(QLatin1String member) const
     {
-        return std::size_t(std::find(ItemMembers.begin(), ItemMembers.end(), member) - ItemMembers.begin());
+        return std::size_t(std::find(m_known.begin(), m_known.end(), member) - m_known.begin());
     }
 
     const Place& m_place;
-    std::array<QJsonValue, ItemMembers.size()> m_values;
+    const std::array<QLatin1String, N>& m_known;
+    std::array<QJsonValue, N> m_values;
 };
-
-QJsonValue required(const Place& place, const QJsonObject& object, QLatin1String member)
-{
-    const QJsonValue value = object.value(member);
-    if (value.isUndefined())
-        place.fail(AutomationError::InvalidArgument, QStringLiteral("member \"%1\" is missing").arg(member));
-    return value;
-}
 
 QString textOf(const Place& place, const QJsonValue& value, QLatin1String member)
 {
@@ -199,7 +186,7 @@ qint32 indexKeyFromToolId(const Place& place, const QString& toolId)
 
 std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object)
 {
-    const ItemValues values(place, object);
+    const MemberValues values(place, object, ItemMembers);
     auto item = std::make_unique<MenuItem>();
 
     const QLatin1String toolIdMember("ToolId");
@@ -283,14 +270,13 @@ Course readCourse(const QByteArray& json, const QString& nameForMessages)
         place.fail(AutomationError::InvalidArgument,
                    QStringLiteral("member \"%1\" is given twice").arg(repeated->name));
     }
-    const QJsonObject root = document.object();
     const QLatin1String titleMember("title");
     const QLatin1String itemsMember("items");
-    refuseUnknownMembers(place, root, std::array{titleMember, itemsMember});
+    const MemberValues root(place, document.object(), CourseMembers);
 
     Course course;
-    course.title = textOf(place, required(place, root, titleMember), titleMember);
-    const QJsonValue items = required(place, root, itemsMember);
+    course.title = textOf(place, root.required(titleMember), titleMember);
+    const QJsonValue items = root.required(itemsMember);
     if (!items.isArray())
         place.wrongType(itemsMember, QStringLiteral("an array"), items);
 
