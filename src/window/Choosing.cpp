@@ -15,9 +15,13 @@
 
 namespace tallyboard {
 
-Choosing::Choosing(const Context& context)
-    : QObject(context.window)
-    , m_context(context)
+Choosing::Choosing(const TreeJobContext& trees, QLabel* message, HoverTracking& hover,
+                   std::function<void(qint16 unit)> fillLessons)
+    : QObject(trees.window)
+    , m_trees(trees)
+    , m_message(message)
+    , m_hover(hover)
+    , m_fillLessons(std::move(fillLessons))
 {
     setObjectName(QStringLiteral("choosing"));
 }
@@ -37,11 +41,11 @@ void Choosing::reset()
 
 bool Choosing::ClickAccepted(TreeControl* tree, const TreeNode& Node)
 {
-    if (!m_context.pointer.buttonDown && !m_ProgrammaticClick)
+    if (!m_trees.pointer.buttonDown && !m_ProgrammaticClick)
         return false;
     if (!m_ProgrammaticClick) {
         try {
-            const TreeNode underPointer = tree->HitTest(m_context.pointer.x, m_context.pointer.y);
+            const TreeNode underPointer = tree->HitTest(m_trees.pointer.x, m_trees.pointer.y);
             if (!underPointer || underPointer.Key() != Node.Key())
                 return false;
         } catch (const std::exception& failure) {
@@ -81,16 +85,16 @@ void Choosing::SSUnitTree_NodeClick(TreeNode Node)
 void Choosing::unitClicked(TreeNode& Node)
 {
     Node.setSelected(false);
-    if (!ClickAccepted(m_context.units, Node))
+    if (!ClickAccepted(m_trees.units, Node))
         return;
     const qint16 unit = keys::unitNumberFromKey(Node.Key());
     if (unit == m_SelectedUnit)
         return;
 
-    const SkinLook& look = m_context.look;
+    const SkinLook& look = m_trees.look;
     if (!m_SelectedUnitKey.isEmpty()) {
-        TreeNode previous = m_context.units->Nodes().Item(m_SelectedUnitKey);
-        const bool entered = toFlag(itemMember::Entered.read(menuCollection(m_context.menuData).Item(m_SelectedUnitKey)));
+        TreeNode previous = m_trees.units->Nodes().Item(m_SelectedUnitKey);
+        const bool entered = toFlag(itemMember::Entered.read(menuCollection(m_trees.menuData).Item(m_SelectedUnitKey)));
         previous.setForeColor(entered ? look.enteredForeRGB : look.unit.foreRGB);
         previous.setBackColor(NoColor);
     }
@@ -98,15 +102,15 @@ void Choosing::unitClicked(TreeNode& Node)
     m_SelectedUnitKey = Node.Key();
     Node.setForeColor(look.selectedForeRGB);
     Node.setBackColor(look.selectedBackRGB);
-    m_context.hover.unitChosen();
+    m_hover.unitChosen();
 
     {
         m_FillingLessonTree = true;
         const auto filled = qScopeGuard([this] { m_FillingLessonTree = false; });
-        m_context.fillLessons(m_SelectedUnit);
+        m_fillLessons(m_SelectedUnit);
     }
-    m_context.message->hide();
-    m_context.lessons->show();
+    m_message->hide();
+    m_trees.lessons->show();
 }
 
 void Choosing::SSLessonTree_NodeClick(TreeNode Node)
@@ -115,9 +119,9 @@ void Choosing::SSLessonTree_NodeClick(TreeNode Node)
         Node.setSelected(false);
         if (Node.Key().isEmpty())
             return;
-        if (!ClickAccepted(m_context.lessons, Node))
+        if (!ClickAccepted(m_trees.lessons, Node))
             return;
-        QObject* item = menuCollection(m_context.menuData).Item(Node.Key());
+        QObject* item = menuCollection(m_trees.menuData).Item(Node.Key());
         if (toInt16(itemMember::ItemType.read(item)) == ToolItem) {
             Node.setSelected(false);
             return;
@@ -144,22 +148,22 @@ void Choosing::SSLessonTree_KeyDown(qint16& KeyCode, qint16& Shift)
 
 void Choosing::SSUnitTree_MouseDown(qint16, qint16, float, float)
 {
-    m_context.pointer.buttonDown = true;
+    m_trees.pointer.buttonDown = true;
 }
 
 void Choosing::SSLessonTree_MouseDown(qint16, qint16, float, float)
 {
-    m_context.pointer.buttonDown = true;
+    m_trees.pointer.buttonDown = true;
 }
 
 void Choosing::SSUnitTree_MouseUp(qint16, qint16, float, float)
 {
-    m_context.pointer.buttonDown = false;
+    m_trees.pointer.buttonDown = false;
 }
 
 void Choosing::SSLessonTree_MouseUp(qint16, qint16, float, float)
 {
-    m_context.pointer.buttonDown = false;
+    m_trees.pointer.buttonDown = false;
 }
 
 } // namespace tallyboard

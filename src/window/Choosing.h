@@ -1,8 +1,6 @@
 #pragma once
 
-#include "config/SkinSettings.h"
-#include "controls/TreeControl.h"
-#include "window/TreePointer.h"
+#include "window/TreeJobs.h"
 
 #include <QLabel>
 #include <QObject>
@@ -21,19 +19,9 @@ class Choosing : public QObject {
     Q_OBJECT
 
 public:
-    // The window's controls and state it works on; the window outlives it.
-    struct Context {
-        QWidget* window;
-        TreeControl* units;
-        TreeControl* lessons;
-        QLabel* message; // shown until a unit is chosen
-        const SkinLook& look;
-        const QPointer<QObject>& menuData;
-        TreePointer& pointer;
-        HoverTracking& hover;
-        std::function<void(qint16 unit)> fillLessons;
-    };
-    explicit Choosing(const Context& context); // a child of the window
+    // message: the label shown until a unit is chosen; fillLessons: the lesson tree's fill.
+    Choosing(const TreeJobContext& trees, QLabel* message, HoverTracking& hover,
+             std::function<void(qint16 unit)> fillLessons); // a child of the window
 
     // The unit the window chooses itself, as a click on it would.
     void chooseUnit(const TreeNode& unit);
@@ -60,7 +48,10 @@ private:
     bool ClickAccepted(TreeControl* tree, const TreeNode& Node);
     void unitClicked(TreeNode& Node);
 
-    Context m_context;
+    TreeJobContext m_trees;
+    QLabel* m_message;
+    HoverTracking& m_hover;
+    std::function<void(qint16 unit)> m_fillLessons;
     bool m_ProgrammaticClick = false;
     bool m_FillingLessonTree = false;
     bool m_InUnitClick = false;

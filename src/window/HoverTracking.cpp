@@ -25,9 +25,10 @@ template <typename Step> void ignoringFailure(const char* where, const Step& ste
 
 } // namespace
 
-HoverTracking::HoverTracking(const Context& context)
-    : QObject(context.window)
-    , m_context(context)
+HoverTracking::HoverTracking(const TreeJobContext& trees, const QCursor& fingerCursor)
+    : QObject(trees.window)
+    , m_trees(trees)
+    , m_fingerCursor(fingerCursor)
 {
     setObjectName(QStringLiteral("hoverTracking"));
 }
@@ -35,8 +36,8 @@ HoverTracking::HoverTracking(const Context& context)
 void HoverTracking::unitChosen()
 {
     m_lesson.key.clear();
-    m_unit.fore = m_context.look.selectedForeRGB;
-    m_unit.back = m_context.look.selectedBackRGB;
+    m_unit.fore = m_trees.look.selectedForeRGB;
+    m_unit.back = m_trees.look.selectedBackRGB;
 }
 
 void HoverTracking::restore(TreeControl* tree, const Highlight& highlight)
@@ -52,36 +53,36 @@ void HoverTracking::restore(TreeControl* tree, const Highlight& highlight)
 // highlighted when it is of the tree's own kind.
 void HoverTracking::hover(TreeControl* tree, qint16 itemType, Highlight& own, Highlight& other, float x, float y)
 {
-    m_context.pointer.record(x, y);
+    m_trees.pointer.record(x, y);
     const auto endOwn = [&](const char* where) {
         setMousePointer(MousePointer::Default);
         ignoringFailure(where, [&] { restore(tree, own); });
     };
     try {
-        restore(tree == m_context.lessons ? m_context.units : m_context.lessons, other);
+        restore(tree == m_trees.lessons ? m_trees.units : m_trees.lessons, other);
         tree->setFocus();
-        TreeNode hit = tree->HitTest(m_context.pointer.x, m_context.pointer.y);
+        TreeNode hit = tree->HitTest(m_trees.pointer.x, m_trees.pointer.y);
         if (!hit) {
             endOwn("hover: no node under the pointer");
             return;
         }
-        QObject* item = menuCollection(m_context.menuData).Item(hit.Key());
+        QObject* item = menuCollection(m_trees.menuData).Item(hit.Key());
         if (toInt16(itemMember::ItemType.read(item)) != itemType) {
             setMousePointer(MousePointer::Default);
             restore(tree, own);
             return;
         }
-        if (!m_context.window->isEnabled())
+        if (!m_trees.window->isEnabled())
             return;
         if (!own.key.isEmpty() && own.key != hit.Key())
             restore(tree, own);
         // A lesson already in the highlight colour is painted but not remembered.
-        const bool alreadyLit = tree == m_context.lessons && hit.ForeColor() == m_context.look.hiLiteForeRGB;
+        const bool alreadyLit = tree == m_trees.lessons && hit.ForeColor() == m_trees.look.hiLiteForeRGB;
         if (hit.Key() != own.key && !alreadyLit)
             own = {hit.Key(), hit.ForeColor(), hit.BackColor()};
-        setMousePointer(m_context.fingerCursor);
-        hit.setForeColor(m_context.look.hiLiteForeRGB);
-        hit.setBackColor(m_context.look.hiLiteBackRGB);
+        setMousePointer(m_fingerCursor);
+        hit.setForeColor(m_trees.look.hiLiteForeRGB);
+        hit.setBackColor(m_trees.look.hiLiteBackRGB);
     } catch (const std::exception& failure) {
         logSwallowed("hover", failure);
         endOwn("hover: ending the highlight");
@@ -90,12 +91,12 @@ void HoverTracking::hover(TreeControl* tree, qint16 itemType, Highlight& own, Hi
 
 void HoverTracking::SSLessonTree_MouseMove(qint16, qint16, float x, float y)
 {
-    hover(m_context.lessons, LessonItem, m_lesson, m_unit, x, y);
+    hover(m_trees.lessons, LessonItem, m_lesson, m_unit, x, y);
 }
 
 void HoverTracking::SSUnitTree_MouseMove(qint16, qint16, float x, float y)
 {
-    hover(m_context.units, UnitItem, m_unit, m_lesson, x, y);
+    hover(m_trees.units, UnitItem, m_unit, m_lesson, x, y);
 }
 
 void HoverTracking::Form_MouseMove()
@@ -119,7 +120,7 @@ void HoverTracking::SSUnitTree_LostFocus()
 
 void HoverTracking::tmrCursorCheck_Timer()
 {
-    QWidget* window = m_context.window;
+    QWidget* window = m_trees.window;
     if (!window->isVisible())
         return;
     WId underCursor = 0;
@@ -130,11 +131,11 @@ void HoverTracking::tmrCursorCheck_Timer()
         underCursor = ChildWindowFromPoint(hwndOf(window), point);
     });
     ignoringFailure("tmrCursorCheck_Timer", [&] {
-        if (underCursor != m_context.lessons->hWnd())
+        if (underCursor != m_trees.lessons->hWnd())
             restoreLesson();
     });
     ignoringFailure("tmrCursorCheck_Timer", [&] {
-        if (underCursor != m_context.units->hWnd())
+        if (underCursor != m_trees.units->hWnd())
             restoreUnit();
     });
 }

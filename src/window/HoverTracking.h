@@ -1,8 +1,6 @@
 #pragma once
 
-#include "config/SkinSettings.h"
-#include "controls/TreeControl.h"
-#include "window/TreePointer.h"
+#include "window/TreeJobs.h"
 
 #include <QCursor>
 #include <QObject>
@@ -18,17 +16,7 @@ class HoverTracking : public QObject {
     Q_OBJECT
 
 public:
-    // The window's controls and state it works on; the window outlives it.
-    struct Context {
-        QWidget* window;
-        TreeControl* units;
-        TreeControl* lessons;
-        const SkinLook& look;
-        const QCursor& fingerCursor;
-        const QPointer<QObject>& menuData;
-        TreePointer& pointer;
-    };
-    explicit HoverTracking(const Context& context); // a child of the window
+    HoverTracking(const TreeJobContext& trees, const QCursor& fingerCursor); // a child of the window
 
     // A unit was chosen: the lesson tree is refilled, so no lesson stays highlighted, and the
     // unit's highlight, when it ends, gives back the selection colours.
@@ -52,10 +40,11 @@ private:
     };
     void hover(TreeControl* tree, qint16 itemType, Highlight& own, Highlight& other, float x, float y);
     static void restore(TreeControl* tree, const Highlight& highlight);
-    void restoreLesson() { restore(m_context.lessons, m_lesson); }
-    void restoreUnit() { restore(m_context.units, m_unit); }
+    void restoreLesson() { restore(m_trees.lessons, m_lesson); }
+    void restoreUnit() { restore(m_trees.units, m_unit); }
 
-    Context m_context;
+    TreeJobContext m_trees;
+    const QCursor& m_fingerCursor;
     Highlight m_lesson;
     Highlight m_unit;
 };

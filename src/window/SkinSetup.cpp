@@ -130,11 +130,9 @@ void frmTallyboard::applySkinLook()
         if (placement.height)
             tree->resize(tree->width(), *placement.height);
     }
-    for (QLabel* label : {lblTallyboard, lblVellin, lblCurrentUser, lblUserName, lblDate, lblTotal, lblStudyTime}) {
-        const auto given = m_Look.labels.find(label->objectName());
-        if (given != m_Look.labels.end())
-            applyLabelLook(label, given->second);
-    }
+    for (const auto& [name, look] : m_Look.labels)
+        if (auto* label = findChild<QLabel*>(name, Qt::FindDirectChildrenOnly))
+            applyLabelLook(label, look);
     if (m_Look.lessonTabStops)
         SSLessonTree->setTabStops(*m_Look.lessonTabStops);
 }

@@ -1,9 +1,9 @@
 #include "frmTallyboard.h"
 
 #include "model/ProgressData.h"
-#include "platform/Logging.h"
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
+#include "platform/Logging.h"
 #include "platform/MousePointer.h"
 #include "platform/Pictures.h"
 #include "platform/PointerPosition.h"
@@ -160,9 +160,9 @@ void frmTallyboard::createControls()
     SSUnitTree = makeTree(this, "SSUnitTree");
     SSLessonTree = makeTree(this, "SSLessonTree");
 
-    m_Hover = new HoverTracking({this, SSUnitTree, SSLessonTree, m_Look, m_FingerCursor, m_MenuData, m_TreePointer});
-    m_Choosing = new Choosing({this, SSUnitTree, SSLessonTree, lblMessage, m_Look, m_MenuData, m_TreePointer, *m_Hover,
-                               [this](qint16 unit) { FillLessonTree(m_MenuData, unit); }});
+    const TreeJobContext trees{this, SSUnitTree, SSLessonTree, m_Look, m_MenuData, m_TreePointer};
+    m_Hover = new HoverTracking(trees, m_FingerCursor);
+    m_Choosing = new Choosing(trees, lblMessage, *m_Hover, [this](qint16 unit) { FillLessonTree(m_MenuData, unit); });
     connect(tmrCursorCheck, &QTimer::timeout, m_Hover, &HoverTracking::tmrCursorCheck_Timer);
     connect(SSUnitTree, &TreeControl::NodeClick, m_Choosing, &Choosing::SSUnitTree_NodeClick);
     connect(SSUnitTree, &TreeControl::KeyDown, m_Choosing, &Choosing::SSUnitTree_KeyDown);

@@ -6,7 +6,7 @@
 #include "controls/TreeControl.h"
 #include "window/Choosing.h"
 #include "window/HoverTracking.h"
-#include "window/TreePointer.h"
+#include "window/TreeJobs.h"
 
 #include <QCursor>
 #include <QLabel>

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "config/SkinSettings.h"
+#include "controls/TreeControl.h"
 #include "platform/Conversions.h"
 
+#include <QPointer>
+#include <QWidget>
 #include <QtGlobal>
 
 #include <limits>
@@ -23,6 +27,17 @@ struct TreePointer {
         x = qint16(qBound(low, roundHalfEven(toX), high));
         y = qint16(qBound(low, roundHalfEven(toY), high));
     }
+};
+
+// What the window's jobs over its trees (choosing, hover tracking) work on: its own controls and
+// state, which outlive them.
+struct TreeJobContext {
+    QWidget* window;
+    TreeControl* units;
+    TreeControl* lessons;
+    const SkinLook& look;
+    const QPointer<QObject>& menuData;
+    TreePointer& pointer;
 };
 
 } // namespace tallyboard
