@@ -23,10 +23,6 @@ QString whyNotARegularFile(const QString& path)
     return {};
 }
 
-} // namespace tallyboard
-
-namespace tallyboard {
-
 QByteArray readRegularFile(const QString& path, qint64 limit)
 {
     const QString why = whyNotARegularFile(path);

@@ -10,10 +10,6 @@ namespace tallyboard {
 // found: <path>", "<path> is not a regular file"); empty text when it names one.
 QString whyNotARegularFile(const QString& path);
 
-} // namespace tallyboard
-
-namespace tallyboard {
-
 // The whole content of a regular file (after links) of at most `limit` bytes. A FIFO, a device or a
 // folder is refused without being opened, and a larger file before it is read. Throws
 // AutomationError 53 (not there, not a regular file) or 6 (over the limit), naming the file.
