@@ -19,9 +19,9 @@
 
 #include <QApplication>
 #include <QBuffer>
-#include <QDirIterator>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
