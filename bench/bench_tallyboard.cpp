@@ -22,6 +22,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -178,23 +179,24 @@ void stopTool(std::unique_ptr<QObject> object)
     settle();
 }
 
-QTreeWidgetItem* topLevelNode(QTreeWidget* tree, const QString& key)
+QModelIndex topLevelNode(const QTreeView* tree, const QString& key)
 {
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        if (tree->topLevelItem(i)->data(0, Qt::UserRole).toString() == key)
-            return tree->topLevelItem(i);
-    return nullptr;
+    const QAbstractItemModel* model = tree->model();
+    for (int row = 0; row < model->rowCount(); ++row)
+        if (model->index(row, 0).data(Qt::UserRole).toString() == key)
+            return model->index(row, 0);
+    return {};
 }
 
 // The centre of a node's row in the viewport, scrolled into view first; null point for no node.
-QPoint rowCentre(QTreeWidget* tree, const QString& key)
+QPoint rowCentre(QTreeView* tree, const QString& key)
 {
-    QTreeWidgetItem* item = topLevelNode(tree, key);
-    if (!item)
+    const QModelIndex node = topLevelNode(tree, key);
+    if (!node.isValid())
         return {};
-    tree->scrollToItem(item);
+    tree->scrollTo(node);
     settle();
-    return tree->visualItemRect(item).center();
+    return tree->visualRect(node).center();
 }
 
 // A started tool with its course, window and trees.
@@ -210,8 +212,8 @@ public:
         window = toolWindow();
         hover = hoverTracking(window);
         if (m_object && window && window->isVisible() && !reportedError(m_host.manager)) {
-            unitTree = window->findChild<QTreeWidget*>(QStringLiteral("SSUnitTree"));
-            lessonTree = window->findChild<QTreeWidget*>(QStringLiteral("SSLessonTree"));
+            unitTree = window->findChild<QTreeView*>(QStringLiteral("SSUnitTree"));
+            lessonTree = window->findChild<QTreeView*>(QStringLiteral("SSLessonTree"));
         }
     }
     ~Session()
@@ -238,7 +240,7 @@ public:
     }
     QPoint rowOf(const QString& unitKey) const
     {
-        return unitTree->visualItemRect(topLevelNode(unitTree, unitKey)).center();
+        return unitTree->visualRect(topLevelNode(unitTree, unitKey)).center();
     }
     void press(QPoint at)
     {
@@ -261,8 +263,8 @@ public:
 
     QWidget* window = nullptr;
     QObject* hover = nullptr; // the window's hover tracking, which takes the move handler
-    QTreeWidget* unitTree = nullptr;
-    QTreeWidget* lessonTree = nullptr;
+    QTreeView* unitTree = nullptr;
+    QTreeView* lessonTree = nullptr;
 
 private:
     Host m_host;
@@ -271,9 +273,9 @@ private:
     std::unique_ptr<QObject> m_object;
 };
 
-QColor foreOf(const QTreeWidgetItem* item)
+QColor foreOf(const QModelIndex& node)
 {
-    return item->data(0, Qt::ForegroundRole).value<QBrush>().color();
+    return node.data(Qt::ForegroundRole).value<QBrush>().color();
 }
 
 QColor colorOf(qint32 value)
@@ -366,24 +368,20 @@ struct NodeCopy {
     std::vector<NodeCopy> children;
 };
 
-NodeCopy copyOf(const QTreeWidgetItem* item)
-{
-    NodeCopy node{item->data(0, Qt::UserRole).toString(),
-                  item->text(0),
-                  item->data(0, Qt::ForegroundRole),
-                  item->data(0, Qt::FontRole),
-                  {}};
-    for (int i = 0; i < item->childCount(); ++i)
-        node.children.push_back(copyOf(item->child(i)));
-    return node;
-}
-
-std::vector<NodeCopy> copyOf(const QTreeWidget* tree)
+std::vector<NodeCopy> copyOf(const QAbstractItemModel* model, const QModelIndex& parent)
 {
     std::vector<NodeCopy> nodes;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        nodes.push_back(copyOf(tree->topLevelItem(i)));
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        nodes.push_back({index.data(Qt::UserRole).toString(), index.data(Qt::DisplayRole).toString(),
+                         index.data(Qt::ForegroundRole), index.data(Qt::FontRole), copyOf(model, index)});
+    }
     return nodes;
+}
+
+std::vector<NodeCopy> copyOf(const QTreeView* tree)
+{
+    return copyOf(tree->model(), {});
 }
 
 void addNodes(QTreeWidgetItem* item, const NodeCopy& node)
@@ -551,8 +549,8 @@ void UnitClickBaseline(benchmark::State& state, CourseKind kind)
 struct LessonRows {
     QPoint first;
     QPoint second;
-    QTreeWidgetItem* firstNode = nullptr;
-    QTreeWidgetItem* secondNode = nullptr;
+    QPersistentModelIndex firstNode;
+    QPersistentModelIndex secondNode;
 };
 
 std::optional<LessonRows> showBigUnit(Session& session, int firstRow)
@@ -560,15 +558,15 @@ std::optional<LessonRows> showBigUnit(Session& session, int firstRow)
     if (!session.started())
         return std::nullopt;
     session.click(session.units().big);
-    QTreeWidget* lessons = session.lessonTree;
-    if (lessons->topLevelItemCount() != session.units().bigLessons ||
-        lessons->topLevelItemCount() < firstRow + 2)
+    QTreeView* lessons = session.lessonTree;
+    const int count = lessons->model()->rowCount();
+    if (count != session.units().bigLessons || count < firstRow + 2)
         return std::nullopt;
     LessonRows rows;
-    rows.firstNode = lessons->topLevelItem(firstRow);
-    rows.secondNode = lessons->topLevelItem(firstRow + 1);
-    rows.first = lessons->visualItemRect(rows.firstNode).center();
-    rows.second = lessons->visualItemRect(rows.secondNode).center();
+    rows.firstNode = lessons->model()->index(firstRow, 0);
+    rows.secondNode = lessons->model()->index(firstRow + 1, 0);
+    rows.first = lessons->visualRect(rows.firstNode).center();
+    rows.second = lessons->visualRect(rows.secondNode).center();
     return rows;
 }
 

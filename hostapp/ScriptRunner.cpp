@@ -21,7 +21,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QWidget>
 #include <QWindow>
 
@@ -242,10 +242,10 @@ QWidget* requireShown(QWidget* widget, const QString& what)
     return widget;
 }
 
-QTreeWidget* requireTree(bool units)
+QTreeView* requireTree(bool units)
 {
     QWidget* window = requireWindow();
-    QTreeWidget* tree = units ? unitTreeOf(window) : lessonTreeOf(window);
+    QTreeView* tree = units ? unitTreeOf(window) : lessonTreeOf(window);
     if (!tree)
         throw AutomationError(AutomationError::ObjectRequired,
                               units ? QStringLiteral("The window has no unit tree")
@@ -254,15 +254,15 @@ QTreeWidget* requireTree(bool units)
 }
 
 // The middle of a node's row, in its tree's viewport.
-QPoint rowMiddle(QTreeWidget* tree, const QString& key)
+QPoint rowMiddle(QTreeView* tree, const QString& key)
 {
     const QString treeName = tree->objectName();
-    QTreeWidgetItem* item = findNode(tree, key);
-    if (!item)
+    const QModelIndex node = findNode(tree, key);
+    if (!node.isValid())
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("%1 has no node \"%2\"").arg(treeName, key));
     requireShown(tree, treeName);
-    const QRect row = tree->visualItemRect(item);
+    const QRect row = tree->visualRect(node);
     if (row.isEmpty() || !tree->viewport()->rect().contains(row.center()))
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("The node \"%1\" of %2 is not in view").arg(key, treeName));
@@ -392,13 +392,13 @@ void ScriptRunner::execute(const ScriptStep& step)
     switch (step.kind) {
     case Kind::ClickUnit:
     case Kind::ClickLesson: {
-        QTreeWidget* tree = requireTree(step.kind == Kind::ClickUnit);
+        QTreeView* tree = requireTree(step.kind == Kind::ClickUnit);
         clickAt(tree->viewport(), rowMiddle(tree, step.text));
         break;
     }
     case Kind::HoverUnit:
     case Kind::HoverLesson: {
-        QTreeWidget* tree = requireTree(step.kind == Kind::HoverUnit);
+        QTreeView* tree = requireTree(step.kind == Kind::HoverUnit);
         movePointer(tree->viewport(), rowMiddle(tree, step.text));
         break;
     }
@@ -429,7 +429,7 @@ void ScriptRunner::execute(const ScriptStep& step)
     }
     case Kind::KeyUnit:
     case Kind::KeyLesson: {
-        QTreeWidget* tree = requireTree(step.kind == Kind::KeyUnit);
+        QTreeView* tree = requireTree(step.kind == Kind::KeyUnit);
         requireShown(tree, tree->objectName());
         QTest::keyClick(tree, step.key.key(), step.key.keyboardModifiers());
         break;

@@ -14,8 +14,8 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 namespace tallyboard::host {
 
@@ -37,12 +37,29 @@ QColor colorOfRole(const QVariant& value)
     return value.value<QBrush>().color();
 }
 
-QFont nodeFont(const QTreeWidgetItem* item)
+QFont nodeFont(const QTreeView* tree, const QModelIndex& node)
 {
-    const QVariant own = item->data(0, Qt::FontRole);
-    if (own.isValid())
-        return own.value<QFont>();
-    return item->treeWidget() ? item->treeWidget()->font() : QFont();
+    const QVariant own = node.data(Qt::FontRole);
+    return own.isValid() ? own.value<QFont>() : tree->font();
+}
+
+QString keyOf(const QModelIndex& node)
+{
+    return node.data(Qt::UserRole).toString();
+}
+
+// The children of a node, or the top-level nodes for an invalid index.
+QList<QModelIndex> childrenOf(const QTreeView* tree, const QModelIndex& parent)
+{
+    QList<QModelIndex> children;
+    const QAbstractItemModel* model = tree->model();
+    if (!model)
+        return children;
+    const int rows = model->rowCount(parent);
+    children.reserve(rows);
+    for (int row = 0; row < rows; ++row)
+        children.append(model->index(row, 0, parent));
+    return children;
 }
 
 // Where a control lies in the window's pixels.
@@ -77,29 +94,39 @@ QJsonObject labelReport(QWidget* window, QLabel* label)
     return report;
 }
 
-QString plainText(const QTreeWidgetItem* item)
+QString plainText(const QModelIndex& node)
 {
     static const QRegularExpression tabs(QStringLiteral("\t+"));
-    return item->text(0).replace(tabs, QStringLiteral("  ")).trimmed();
+    return node.data(Qt::DisplayRole).toString().replace(tabs, QStringLiteral("  ")).trimmed();
 }
 
 // The unit whose lessons the lesson tree holds: the first two parts of a lesson's key.
-QString chosenUnitKey(QTreeWidget* lessons)
+QString chosenUnitKey(const QTreeView* lessons)
 {
-    if (!lessons || lessons->topLevelItemCount() == 0)
+    const QList<QModelIndex> top = lessons ? childrenOf(lessons, {}) : QList<QModelIndex>();
+    if (top.isEmpty())
         return {};
-    const QStringList parts = lessons->topLevelItem(0)->data(0, Qt::UserRole).toString().split(u'.');
+    const QStringList parts = keyOf(top.first()).split(u'.');
     return parts.size() >= 2 ? parts.at(0) + u'.' + parts.at(1) : QString();
 }
 
-void describeNodes(QString& out, const QTreeWidgetItem* parent, int depth)
+void describeNodes(QString& out, const QTreeView* tree, const QModelIndex& parent, int depth)
 {
-    for (int i = 0; i < parent->childCount(); ++i) {
-        const QTreeWidgetItem* child = parent->child(i);
-        out += QString(2 + 2 * depth, u' ') + child->data(0, Qt::UserRole).toString() + QStringLiteral("  ") +
-               plainText(child) + u'\n';
-        describeNodes(out, child, depth + 1);
+    for (const QModelIndex& child : childrenOf(tree, parent)) {
+        out += QString(2 + 2 * depth, u' ') + keyOf(child) + QStringLiteral("  ") + plainText(child) + u'\n';
+        describeNodes(out, tree, child, depth + 1);
     }
+}
+
+QModelIndex findNodeUnder(const QTreeView* tree, const QModelIndex& parent, const QString& key)
+{
+    for (const QModelIndex& child : childrenOf(tree, parent)) {
+        if (keyOf(child) == key)
+            return child;
+        if (const QModelIndex found = findNodeUnder(tree, child, key); found.isValid())
+            return found;
+    }
+    return {};
 }
 
 } // namespace
@@ -112,14 +139,14 @@ QWidget* findToolWindow()
     return nullptr;
 }
 
-QTreeWidget* unitTreeOf(QWidget* window)
+QTreeView* unitTreeOf(QWidget* window)
 {
-    return namedChild<QTreeWidget>(window, "SSUnitTree");
+    return namedChild<QTreeView>(window, "SSUnitTree");
 }
 
-QTreeWidget* lessonTreeOf(QWidget* window)
+QTreeView* lessonTreeOf(QWidget* window)
 {
-    return namedChild<QTreeWidget>(window, "SSLessonTree");
+    return namedChild<QTreeView>(window, "SSLessonTree");
 }
 
 QAbstractButton* exitButtonOf(QWidget* window)
@@ -127,14 +154,9 @@ QAbstractButton* exitButtonOf(QWidget* window)
     return namedChild<QAbstractButton>(window, "roseExit");
 }
 
-QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& key)
+QModelIndex findNode(const QTreeView* tree, const QString& key)
 {
-    if (!tree)
-        return nullptr;
-    for (QTreeWidgetItemIterator it(tree); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key)
-            return *it;
-    return nullptr;
+    return tree ? findNodeUnder(tree, {}, key) : QModelIndex();
 }
 
 qint32 colorValueOf(const QColor& color)
@@ -142,18 +164,17 @@ qint32 colorValueOf(const QColor& color)
     return color.red() + 256 * color.green() + 65536 * color.blue();
 }
 
-qint32 nodeForeColor(const QTreeWidgetItem* item)
+qint32 nodeForeColor(const QTreeView* tree, const QModelIndex& node)
 {
-    const QVariant own = item->data(0, Qt::ForegroundRole);
+    const QVariant own = node.data(Qt::ForegroundRole);
     if (own.isValid())
         return colorValueOf(colorOfRole(own));
-    const QTreeWidget* tree = item->treeWidget();
-    return colorValueOf(tree ? tree->palette().color(QPalette::Text) : QColor(Qt::black));
+    return colorValueOf(tree->palette().color(QPalette::Text));
 }
 
-qint32 nodeBackColor(const QTreeWidgetItem* item)
+qint32 nodeBackColor(const QModelIndex& node)
 {
-    const QVariant own = item->data(0, Qt::BackgroundRole);
+    const QVariant own = node.data(Qt::BackgroundRole);
     return own.isValid() ? colorValueOf(colorOfRole(own)) : -1;
 }
 
@@ -201,29 +222,30 @@ double twipsY(double pixels)
     return pixels * TwipsPerInch / (screen ? screen->logicalDotsPerInchY() : 96.0);
 }
 
-QJsonObject nodeReport(const QTreeWidgetItem* item)
+QJsonObject nodeReport(const QTreeView* tree, const QModelIndex& node)
 {
-    const QFont font = nodeFont(item);
+    const QFont font = nodeFont(tree, node);
     QJsonArray children;
-    for (int i = 0; i < item->childCount(); ++i)
-        children.append(nodeReport(item->child(i)));
-    return {{QStringLiteral("key"), item->data(0, Qt::UserRole).toString()},
-            {QStringLiteral("text"), item->text(0)},
-            {QStringLiteral("fore"), nodeForeColor(item)},
-            {QStringLiteral("back"), nodeBackColor(item)},
+    for (const QModelIndex& child : childrenOf(tree, node))
+        children.append(nodeReport(tree, child));
+    const QItemSelectionModel* selection = tree->selectionModel();
+    return {{QStringLiteral("key"), keyOf(node)},
+            {QStringLiteral("text"), node.data(Qt::DisplayRole).toString()},
+            {QStringLiteral("fore"), nodeForeColor(tree, node)},
+            {QStringLiteral("back"), nodeBackColor(node)},
             {QStringLiteral("bold"), font.bold()},
             {QStringLiteral("size"), qRound(font.pointSizeF())},
-            {QStringLiteral("expanded"), item->isExpanded()},
-            {QStringLiteral("selected"), item->isSelected()},
+            {QStringLiteral("expanded"), tree->isExpanded(node)},
+            {QStringLiteral("selected"), selection && selection->isSelected(node)},
             {QStringLiteral("children"), children}};
 }
 
-QJsonObject treeReport(QWidget* window, QTreeWidget* tree)
+QJsonObject treeReport(QWidget* window, QTreeView* tree)
 {
     QJsonObject report = placeOf(window, tree);
     QJsonArray nodes;
-    for (int i = 0; i < tree->topLevelItemCount(); ++i)
-        nodes.append(nodeReport(tree->topLevelItem(i)));
+    for (const QModelIndex& node : childrenOf(tree, {}))
+        nodes.append(nodeReport(tree, node));
     report.insert(QStringLiteral("nodes"), nodes);
     return report;
 }
@@ -237,7 +259,7 @@ QJsonValue windowReport(QWidget* window)
     for (QLabel* label : window->findChildren<QLabel*>())
         if (!label->objectName().isEmpty())
             labels.insert(label->objectName(), labelReport(window, label));
-    const auto treeOrNull = [window](QTreeWidget* tree) -> QJsonValue {
+    const auto treeOrNull = [window](QTreeView* tree) -> QJsonValue {
         return tree ? QJsonValue(treeReport(window, tree)) : QJsonValue(QJsonValue::Null);
     };
     QAbstractButton* exit = exitButtonOf(window);
@@ -342,14 +364,13 @@ QString describeWindow(QWidget* window, const MenuCollection* menu)
     if (auto* user = namedChild<QLabel>(window, "lblUserName"))
         out += QStringLiteral("Learner: %1\n").arg(user->text());
 
-    QTreeWidget* units = unitTreeOf(window);
-    QTreeWidget* lessons = lessonTreeOf(window);
+    QTreeView* units = unitTreeOf(window);
+    QTreeView* lessons = lessonTreeOf(window);
     const QString chosen = chosenUnitKey(lessons);
     if (units) {
         out += QStringLiteral("Units (> chosen, + entered):\n");
-        for (int i = 0; i < units->topLevelItemCount(); ++i) {
-            const QTreeWidgetItem* unit = units->topLevelItem(i);
-            const QString key = unit->data(0, Qt::UserRole).toString();
+        for (const QModelIndex& unit : childrenOf(units, {})) {
+            const QString key = keyOf(unit);
             const MenuItem* item = menu ? menu->find(key) : nullptr;
             out += QStringLiteral("  %1%2 %3  %4\n")
                        .arg(QChar(key == chosen ? u'>' : u' '))
@@ -357,9 +378,9 @@ QString describeWindow(QWidget* window, const MenuCollection* menu)
                        .arg(key, plainText(unit));
         }
     }
-    if (lessons && lessons->topLevelItemCount() > 0) {
+    if (lessons && lessons->model() && lessons->model()->rowCount() > 0) {
         out += QStringLiteral("Lessons of unit %1:\n").arg(chosen);
-        describeNodes(out, lessons->invisibleRootItem(), 0);
+        describeNodes(out, lessons, {}, 0);
     } else {
         out += QStringLiteral("No unit chosen: the lesson tree is empty.\n");
     }

@@ -10,12 +10,12 @@
 class QAbstractButton;
 class QMainWindow;
 class QColor;
-class QTreeWidget;
-class QTreeWidgetItem;
+class QModelIndex;
+class QTreeView;
 class QWidget;
 
 // What the tool's window shows, read as any host can read it: controls by object name, tree nodes
-// by item roles, places from widget geometry.
+// by the roles of the views' models, places from widget geometry.
 namespace tallyboard::host {
 
 class JsonText;
@@ -26,17 +26,17 @@ struct HostCall;
 // The widget named "frmTallyboard", or null when the tool has no window.
 QWidget* findToolWindow();
 // The named controls of a window; null when it has none.
-QTreeWidget* unitTreeOf(QWidget* window);
-QTreeWidget* lessonTreeOf(QWidget* window);
+QTreeView* unitTreeOf(QWidget* window);
+QTreeView* lessonTreeOf(QWidget* window);
 QAbstractButton* exitButtonOf(QWidget* window);
-// The node whose key (Qt::UserRole) is key, at any depth; null when none has it.
-QTreeWidgetItem* findNode(QTreeWidget* tree, const QString& key);
+// The node whose key (Qt::UserRole) is key, at any depth; invalid when none has it.
+QModelIndex findNode(const QTreeView* tree, const QString& key);
 
 // Colour values: red + 256 * green + 65536 * blue.
 qint32 colorValueOf(const QColor& color);
 // A node's fore colour (its own, or the tree's text colour) and back colour (its own, or -1).
-qint32 nodeForeColor(const QTreeWidgetItem* item);
-qint32 nodeBackColor(const QTreeWidgetItem* item);
+qint32 nodeForeColor(const QTreeView* tree, const QModelIndex& node);
+qint32 nodeBackColor(const QModelIndex& node);
 
 // The application's pointer: 0 no override cursor, 11 the wait cursor, 99 any other.
 int pointerCode();
@@ -48,8 +48,8 @@ QRect outerGeometryOnScreen(const QWidget* window);
 double twipsX(double pixels);
 double twipsY(double pixels);
 
-QJsonObject nodeReport(const QTreeWidgetItem* item);
-QJsonObject treeReport(QWidget* window, QTreeWidget* tree);
+QJsonObject nodeReport(const QTreeView* tree, const QModelIndex& node);
+QJsonObject treeReport(QWidget* window, QTreeView* tree);
 // Null when there is no window.
 QJsonValue windowReport(QWidget* window);
 // The parts of the screen the host's main window shows, in pixels: its client area and its central

@@ -8,7 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include <sys/inotify.h>
@@ -90,7 +90,7 @@ inline void verifyWindowAtRest(const QWidget* window)
     const QCursor* pointer = QGuiApplication::overrideCursor();
     QVERIFY2(!pointer || pointer->shape() != Qt::WaitCursor, "the busy pointer is left");
     for (const char* name : {"SSUnitTree", "SSLessonTree"}) {
-        const QTreeWidget* tree = window->findChild<QTreeWidget*>(QLatin1String(name));
+        const QTreeView* tree = window->findChild<QTreeView*>(QLatin1String(name));
         QVERIFY2(tree && tree->updatesEnabled(), name);
     }
     for (const char* flag : {"ProgrammaticClick", "FillingLessonTree", "InUnitClick"})

@@ -7,6 +7,7 @@
 #include "InfoRequestor.h"
 #include "Invariants.h"
 #include "MenuData.h"
+#include "ShownNode.h"
 #include "ToolManager.h"
 
 #include <tallyboard/AutomationError.h>
@@ -17,8 +18,7 @@
 #include <QDirIterator>
 #include <QScreen>
 #include <QTemporaryDir>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
+#include <QTreeView>
 #include <QtTest>
 
 #include <utility>
@@ -181,17 +181,14 @@ template <typename T> inline T* control(const char* name)
 }
 
 // One of the tool's trees, and its node with a key.
-inline QTreeWidget* tree(const char* name)
+inline QTreeView* tree(const char* name)
 {
-    return control<QTreeWidget>(name);
+    return control<QTreeView>(name);
 }
 
-inline QTreeWidgetItem* node(const char* treeName, const QString& key)
+inline ShownNode node(const char* treeName, const QString& key)
 {
-    for (QTreeWidgetItemIterator it(tree(treeName)); *it; ++it)
-        if ((*it)->data(0, Qt::UserRole).toString() == key)
-            return *it;
-    return nullptr;
+    return findShownNode(tree(treeName), key);
 }
 
 // A test whose every function starts with a fresh installation, a shown host window, its manager,

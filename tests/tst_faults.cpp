@@ -13,7 +13,7 @@
 #include <QLoggingCategory>
 #include <QScopeGuard>
 #include <QRandomGenerator>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace tallyboard;
 using namespace tallyboard::testing;
@@ -315,12 +315,12 @@ private slots:
         expectSetUp({});
         QCOMPARE(toolWindow()->property("ToolForeRGB").toInt(), 1 + 256 * 2);
         start();
-        QTreeWidget* units = tree("SSUnitTree");
-        const QPoint first = units->visualItemRect(units->topLevelItem(0)).center();
+        QTreeView* units = tree("SSUnitTree");
+        const QPoint first = topLevelNode(units, 0).rect().center();
         movePointer(units->viewport(), first);
         QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, first);
         QCOMPARE(reports(*manager), QStringList());
-        QCOMPARE(tree("SSLessonTree")->topLevelItemCount(), 1);
+        QCOMPARE(topLevelCount(tree("SSLessonTree")), 1);
         QVERIFY(tree("SSLessonTree")->updatesEnabled());
     }
 
@@ -413,7 +413,7 @@ private slots:
         QCOMPARE(reports(*manager), QStringList());
         QVERIFY2(read < 1024 * 1024, qPrintable(QString::number(read)));
         QCOMPARE(course->find(QStringLiteral("1.3.2.2"))->TotalSeconds(), 75.0);
-        QCOMPARE(tree("SSLessonTree")->topLevelItemCount() > 0, true); // the position's unit shows
+        QCOMPARE(topLevelCount(tree("SSLessonTree")) > 0, true); // the position's unit shows
     }
 
     // --- course files ---
@@ -442,16 +442,16 @@ private slots:
         QVERIFY(init(4));
         start();
         QCOMPARE(reports(*manager), QStringList());
-        QTreeWidget* units = tree("SSUnitTree");
-        QCOMPARE(units->topLevelItemCount(), 255);
-        QTreeWidgetItem* last = units->topLevelItem(254);
+        QTreeView* units = tree("SSUnitTree");
+        QCOMPARE(topLevelCount(units), 255);
+        ShownNode last = topLevelNode(units, 254);
         units->scrollToBottom();
-        const QPoint at = units->visualItemRect(last).center();
+        const QPoint at = last.rect().center();
         QVERIFY(units->viewport()->rect().contains(at));
         movePointer(units->viewport(), at);
         QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
-        QCOMPARE(tree("SSLessonTree")->topLevelItemCount(), 255);
-        QCOMPARE(tree("SSLessonTree")->topLevelItem(254)->data(0, Qt::UserRole).toString(),
+        QCOMPARE(topLevelCount(tree("SSLessonTree")), 255);
+        QCOMPARE(topLevelNode(tree("SSLessonTree"), 254).data(Qt::UserRole).toString(),
                  QStringLiteral("1.255.255"));
     }
 
@@ -650,9 +650,9 @@ private slots:
                      qPrintable(report));
         QVERIFY(toolWindow()->isVisible());
         // Clicks on whatever was listed go through the same checks without escaping.
-        for (int i = 0; i < tree("SSUnitTree")->topLevelItemCount(); ++i) {
-            QTreeWidget* units = tree("SSUnitTree");
-            const QPoint at = units->visualItemRect(units->topLevelItem(i)).center();
+        for (int i = 0; i < topLevelCount(tree("SSUnitTree")); ++i) {
+            QTreeView* units = tree("SSUnitTree");
+            const QPoint at = topLevelNode(units, i).rect().center();
             movePointer(units->viewport(), at);
             QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
         }
@@ -663,20 +663,20 @@ private slots:
         loose = looseCourse([](const MenuItem& item) { return std::make_unique<LooseItem>(item); });
         startWithLooseCourse();
         QCOMPARE(reports(*manager), QStringList());
-        QTreeWidget* units = tree("SSUnitTree");
-        QVERIFY(units->topLevelItemCount() > 1);
-        const QPoint second = units->visualItemRect(units->topLevelItem(1)).center();
+        QTreeView* units = tree("SSUnitTree");
+        QVERIFY(topLevelCount(units) > 1);
+        const QPoint second = topLevelNode(units, 1).rect().center();
 
         // Every item goes, then the first half comes back: clicks list what is there now.
         std::vector<std::unique_ptr<QObject>> kept = std::move(loose->items);
         loose->items.clear();
         movePointer(units->viewport(), second);
         QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, second);
-        QCOMPARE(tree("SSLessonTree")->topLevelItemCount(), 0);
+        QCOMPARE(topLevelCount(tree("SSLessonTree")), 0);
         for (std::size_t i = 0; i < kept.size() / 2; ++i)
             loose->items.push_back(std::move(kept[i]));
         QTest::mouseClick(units->viewport(), Qt::LeftButton, {},
-                          units->visualItemRect(units->topLevelItem(0)).center());
+                          topLevelNode(units, 0).rect().center());
         QVERIFY(toolWindow()->isVisible());
     }
 
@@ -686,26 +686,26 @@ private slots:
     {
         QVERIFY(init(2));
         start();
-        QTreeWidget* units = tree("SSUnitTree");
-        QTreeWidget* lessons = tree("SSLessonTree");
+        QTreeView* units = tree("SSUnitTree");
+        QTreeView* lessons = tree("SSLessonTree");
         const auto click = [units](int row) {
-            const QPoint at = units->visualItemRect(units->topLevelItem(row)).center();
+            const QPoint at = topLevelNode(units, row).rect().center();
             movePointer(units->viewport(), at);
             QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
         };
         click(0);
-        QVERIFY(lessons->topLevelItemCount() > 0);
-        const QString lessonsBefore = lessons->topLevelItem(0)->text(0);
+        QVERIFY(topLevelCount(lessons) > 0);
+        const QString lessonsBefore = topLevelNode(lessons, 0).text();
         course.reset();
 
         click(1);
-        const QPoint lesson = lessons->visualItemRect(lessons->topLevelItem(0)).center();
+        const QPoint lesson = topLevelNode(lessons, 0).rect().center();
         movePointer(lessons->viewport(), lesson);
         QTest::mouseClick(lessons->viewport(), Qt::LeftButton, {}, lesson);
         QMetaObject::invokeMethod(toolWindow()->findChild<QTimer*>(QStringLiteral("tmrCursorCheck")),
                                   "timeout");
 
-        QCOMPARE(lessons->topLevelItem(0)->text(0), lessonsBefore);
+        QCOMPARE(topLevelNode(lessons, 0).text(), lessonsBefore);
         QVERIFY(toolWindow()->isVisible());
         QCOMPARE(reports(*manager), QStringList());
         tool->Shutdown();
@@ -717,7 +717,7 @@ private slots:
     {
         QVERIFY(init(2));
         start();
-        QTreeWidget* units = tree("SSUnitTree");
+        QTreeView* units = tree("SSUnitTree");
         course.reset(); // every handler's read of the menu now fails
         static QStringList logged;
         logged.clear();
@@ -731,7 +731,7 @@ private slots:
             QLoggingCategory::setFilterRules(QString());
         });
         // Delivered as the tree delivers a move over its first row, at once.
-        const QPoint at = units->visualItemRect(units->topLevelItem(0)).center();
+        const QPoint at = topLevelNode(units, 0).rect().center();
         const auto moveOver = [at] {
             QVERIFY(QMetaObject::invokeMethod(handlerOf("SSUnitTree_MouseMove"), "SSUnitTree_MouseMove",
                                               Q_ARG(qint16, 0), Q_ARG(qint16, 0), Q_ARG(float, at.x()),

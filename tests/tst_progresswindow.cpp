@@ -1,16 +1,16 @@
 // The tool's main job through its plug-in: the learner's progress read onto the menu items, the
 // two trees, choosing units and lessons, and hover highlighting.
-#include "controls/TreeControl.h"
 #include "model/ProgressFile.h"
 #include "TestFiles.h"
 #include "ToolFixture.h"
+#include "TreeNodeOf.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace tallyboard;
 using namespace tallyboard::testing;
@@ -65,15 +65,15 @@ ProgressHeader headerFor(const QList<ProgressRecord>& records)
     return header;
 }
 
-qint32 foreOf(QTreeWidgetItem* item)
+qint32 foreOf(ShownNode item)
 {
-    const QColor colour = item->foreground(0).color();
+    const QColor colour = item.foreground().color();
     return colour.red() + 256 * colour.green() + 65536 * colour.blue();
 }
 
-qint32 backOf(QTreeWidgetItem* item)
+qint32 backOf(ShownNode item)
 {
-    const QVariant brush = item->data(0, Qt::BackgroundRole);
+    const QVariant brush = item.data(Qt::BackgroundRole);
     if (!brush.isValid())
         return -1;
     const QColor colour = brush.value<QBrush>().color();
@@ -88,14 +88,14 @@ qint32 setting(const char* name)
 QStringList topLevelKeys(const char* treeName)
 {
     QStringList keys;
-    for (int i = 0; i < tree(treeName)->topLevelItemCount(); ++i)
-        keys << tree(treeName)->topLevelItem(i)->data(0, Qt::UserRole).toString();
+    for (int i = 0; i < topLevelCount(tree(treeName)); ++i)
+        keys << topLevelNode(tree(treeName), i).key();
     return keys;
 }
 
 QPoint rowCentre(const char* treeName, const QString& key)
 {
-    return tree(treeName)->visualItemRect(node(treeName, key)).center();
+    return node(treeName, key).rect().center();
 }
 
 } // namespace
@@ -130,10 +130,10 @@ class TestProgressWindow : public ToolTest {
         movePointer(viewport, at);
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
     }
-    void deliver(const char* handler, QTreeWidgetItem* item)
+    void deliver(const char* handler, ShownNode item)
     {
         QVERIFY(
-            QMetaObject::invokeMethod(handlerOf(handler), handler, Q_ARG(tallyboard::TreeNode, TreeNode(item))));
+            QMetaObject::invokeMethod(handlerOf(handler), handler, Q_ARG(tallyboard::TreeNode, treeNodeOf(item))));
     }
 
 private slots:
@@ -156,46 +156,46 @@ private slots:
     {
         startWith(usualRecords(), headerFor(usualRecords()));
         QCOMPARE(topLevelKeys("SSUnitTree"), (QStringList{"1.1", "1.2", "1.3", "1.4"}));
-        QCOMPARE(node("SSUnitTree", "1.3")->text(0), QStringLiteral(" 3\tUnit Three"));
+        QCOMPARE(node("SSUnitTree", "1.3").text(), QStringLiteral(" 3\tUnit Three"));
 
         // The current unit is chosen and open; its lessons show, the current lesson open.
-        QTreeWidgetItem* current = node("SSUnitTree", "1.3");
-        QVERIFY(current->isExpanded());
+        ShownNode current = node("SSUnitTree", "1.3");
+        QVERIFY(current.isExpanded());
         QCOMPARE(foreOf(current), setting("SelectedForeRGB"));
         QCOMPARE(backOf(current), setting("SelectedBackRGB"));
         QCOMPARE(foreOf(node("SSUnitTree", "1.2")), setting("EnteredForeRGB"));
         QCOMPARE(foreOf(node("SSUnitTree", "1.4")), setting("EnteredForeRGB"));
         QCOMPARE(foreOf(node("SSUnitTree", "1.1")), setting("UnitForeRGB"));
         QCOMPARE(backOf(node("SSUnitTree", "1.1")), -1);
-        QVERIFY(!current->isSelected());
+        QVERIFY(!current.isSelected());
         QCOMPARE(topLevelKeys("SSLessonTree"), (QStringList{"1.3.1", "1.3.2"}));
-        QVERIFY(node("SSLessonTree", "1.3.2")->isExpanded());
-        QVERIFY(!node("SSLessonTree", "1.3.1")->isExpanded());
+        QVERIFY(node("SSLessonTree", "1.3.2").isExpanded());
+        QVERIFY(!node("SSLessonTree", "1.3.1").isExpanded());
         QVERIFY(control<QLabel>("lblMessage")->isHidden());
         QVERIFY(tree("SSLessonTree")->isVisible());
 
         const QString date = QLocale::system().toString(dateFromOle(Day).date(), QLocale::ShortFormat);
         const QString nextDay = QLocale::system().toString(dateFromOle(Day + 1).date(), QLocale::ShortFormat);
-        QCOMPARE(node("SSLessonTree", "1.3.2")->text(0), QStringLiteral(" 2\tMuseum"));
-        QCOMPARE(node("SSLessonTree", "1.3.2.1")->text(0),
+        QCOMPARE(node("SSLessonTree", "1.3.2").text(), QStringLiteral(" 2\tMuseum"));
+        QCOMPARE(node("SSLessonTree", "1.3.2.1").text(),
                  QStringLiteral("Map")); // entered, under the minimum
-        QCOMPARE(node("SSLessonTree", "1.3.2.2")->text(0),
+        QCOMPARE(node("SSLessonTree", "1.3.2.2").text(),
                  QStringLiteral("Asking\t") + date + "\t00 Hr 01 Min");
-        QCOMPARE(node("SSLessonTree", "1.3.2.3")->text(0),
+        QCOMPARE(node("SSLessonTree", "1.3.2.3").text(),
                  QStringLiteral("Grammar\t") + nextDay + "\t00 Hr 02 Min");
-        QCOMPARE(node("SSLessonTree", "1.3.2.4")->text(0), QStringLiteral("Listening\tN/A\t"));
+        QCOMPARE(node("SSLessonTree", "1.3.2.4").text(), QStringLiteral("Listening\tN/A\t"));
 
         // Colours and fonts by kind; the entered colour wins.
-        QTreeWidgetItem* lesson = node("SSLessonTree", "1.3.1");
-        QTreeWidgetItem* tool = node("SSLessonTree", "1.3.2.4");
+        ShownNode lesson = node("SSLessonTree", "1.3.1");
+        ShownNode tool = node("SSLessonTree", "1.3.2.4");
         QCOMPARE(foreOf(lesson), setting("LessonForeRGB"));
         QCOMPARE(foreOf(tool), setting("ToolForeRGB"));
         QCOMPARE(foreOf(node("SSLessonTree", "1.3.2.2")), setting("EnteredForeRGB"));
-        QCOMPARE(lesson->font(0).pointSize(), setting("LessonFontSize"));
-        QCOMPARE(lesson->font(0).bold(), toolWindow()->property("LessonAttrBold").toBool());
-        QCOMPARE(tool->font(0).pointSize(), setting("ToolFontSize"));
-        QCOMPARE(current->font(0).pointSize(), setting("UnitFontSize"));
-        QCOMPARE(current->font(0).bold(), toolWindow()->property("UnitAttrBold").toBool());
+        QCOMPARE(lesson.font().pointSize(), setting("LessonFontSize"));
+        QCOMPARE(lesson.font().bold(), toolWindow()->property("LessonAttrBold").toBool());
+        QCOMPARE(tool.font().pointSize(), setting("ToolFontSize"));
+        QCOMPARE(current.font().pointSize(), setting("UnitFontSize"));
+        QCOMPARE(current.font().bold(), toolWindow()->property("UnitAttrBold").toBool());
         QCOMPARE(backOf(tool), -1);
     }
 
@@ -203,13 +203,13 @@ private slots:
     {
         startWith(usualRecords(), headerFor(usualRecords()));
         clickNode("SSUnitTree", QStringLiteral("1.1"));
-        QCOMPARE(node("SSLessonTree", "1.1.1")->text(0), QStringLiteral(" 1\tHello\t\t\t01 Hr 15 Min"));
-        QCOMPARE(node("SSLessonTree", "1.1.2")->text(0), QStringLiteral(" 2\tNumbers"));
+        QCOMPARE(node("SSLessonTree", "1.1.1").text(), QStringLiteral(" 1\tHello\t\t\t01 Hr 15 Min"));
+        QCOMPARE(node("SSLessonTree", "1.1.2").text(), QStringLiteral(" 2\tNumbers"));
         course->find(QStringLiteral("1.1.2"))->setTotalMinutes(100 * 60 + 5);
         clickNode("SSUnitTree", QStringLiteral("1.2"));
         clickNode("SSUnitTree", QStringLiteral("1.1"));
-        QCOMPARE(node("SSLessonTree", "1.1.2")->text(0), QStringLiteral(" 2\tNumbers\t\t\t100 Hr 05 Min"));
-        QVERIFY(!node("SSLessonTree", "1.1.1")->isExpanded()); // not the current unit: nothing opens
+        QCOMPARE(node("SSLessonTree", "1.1.2").text(), QStringLiteral(" 2\tNumbers\t\t\t100 Hr 05 Min"));
+        QVERIFY(!node("SSLessonTree", "1.1.1").isExpanded()); // not the current unit: nothing opens
     }
 
     // The reference host's lesson takes its minutes from the seconds the progress file gives it.
@@ -219,7 +219,7 @@ private slots:
         records.append(record(QStringLiteral("1.1.2"), 4530));
         startWith(records, headerFor(records));
         clickNode("SSUnitTree", QStringLiteral("1.1"));
-        QCOMPARE(node("SSLessonTree", "1.1.2")->text(0), QStringLiteral(" 2\tNumbers\t\t\t01 Hr 15 Min"));
+        QCOMPARE(node("SSLessonTree", "1.1.2").text(), QStringLiteral(" 2\tNumbers\t\t\t01 Hr 15 Min"));
     }
 
     // A skin whose minimum is below 0 shows a tool's negative time, each part with two digits.
@@ -230,8 +230,8 @@ private slots:
         course->find(QStringLiteral("1.3.2.4"))->setTotalSeconds(-3690);
         clickNode("SSUnitTree", QStringLiteral("1.1"));
         clickNode("SSUnitTree", QStringLiteral("1.3"));
-        QVERIFY2(node("SSLessonTree", "1.3.2.4")->text(0).endsWith(QStringLiteral("\t-01 Hr -01 Min")),
-                 qPrintable(node("SSLessonTree", "1.3.2.4")->text(0)));
+        QVERIFY2(node("SSLessonTree", "1.3.2.4").text().endsWith(QStringLiteral("\t-01 Hr -01 Min")),
+                 qPrintable(node("SSLessonTree", "1.3.2.4").text()));
     }
 
     void unreadableProgressIsReportedStepByStep_data()
@@ -303,7 +303,7 @@ private slots:
         }
         // The trees come from the menu data whatever the file held.
         QCOMPARE(topLevelKeys("SSUnitTree").size(), 4);
-        QCOMPARE(!node("SSUnitTree", "1.3")->isExpanded(), !positionKnown);
+        QCOMPARE(!node("SSUnitTree", "1.3").isExpanded(), !positionKnown);
         QCOMPARE(topLevelKeys("SSLessonTree").isEmpty(), !positionKnown);
         if (fault == QLatin1String("missing"))
             QCOMPARE(QFileInfo(progressPath()).size(), 0); // created empty
@@ -351,7 +351,7 @@ private slots:
         QCOMPARE(foreOf(node("SSUnitTree", "1.1")), setting("SelectedForeRGB"));
         QCOMPARE(foreOf(node("SSUnitTree", "1.3")), setting("UnitForeRGB"));
         QCOMPARE(backOf(node("SSUnitTree", "1.3")), -1);
-        QVERIFY(!node("SSUnitTree", "1.1")->isSelected());
+        QVERIFY(!node("SSUnitTree", "1.1").isSelected());
         QVERIFY(!QGuiApplication::overrideCursor() ||
                 QGuiApplication::overrideCursor()->shape() != Qt::WaitCursor);
 
@@ -361,25 +361,25 @@ private slots:
         QCOMPARE(foreOf(node("SSUnitTree", "1.2")), setting("EnteredForeRGB"));
 
         // The chosen unit again: the lesson tree stays as it is.
-        QTreeWidgetItem* firstLesson = node("SSLessonTree", "1.1.1");
+        ShownNode firstLesson = node("SSLessonTree", "1.1.1");
         clickNode("SSUnitTree", QStringLiteral("1.1"));
         QCOMPARE(node("SSLessonTree", "1.1.1"), firstLesson);
 
         // A lesson opens and closes; a tool changes nothing.
         clickNode("SSLessonTree", QStringLiteral("1.1.1"));
-        QVERIFY(firstLesson->isExpanded());
+        QVERIFY(firstLesson.isExpanded());
         clickNode("SSLessonTree", QStringLiteral("1.1.1.2"));
-        QVERIFY(firstLesson->isExpanded());
-        QVERIFY(!node("SSLessonTree", "1.1.1.2")->isSelected());
+        QVERIFY(firstLesson.isExpanded());
+        QVERIFY(!node("SSLessonTree", "1.1.1.2").isSelected());
         clickNode("SSLessonTree", QStringLiteral("1.1.1"));
-        QVERIFY(!firstLesson->isExpanded());
+        QVERIFY(!firstLesson.isExpanded());
 
         // Keys do nothing.
         tree("SSUnitTree")->setFocus();
-        QTreeWidgetItem* currentBefore = tree("SSUnitTree")->currentItem();
+        const QModelIndex currentBefore = tree("SSUnitTree")->currentIndex();
         QTest::keyClick(tree("SSUnitTree"), Qt::Key_Down);
         QTest::keyClick(tree("SSUnitTree"), Qt::Key_Return);
-        QCOMPARE(tree("SSUnitTree")->currentItem(), currentBefore);
+        QCOMPARE(tree("SSUnitTree")->currentIndex(), currentBefore);
         QCOMPARE(topLevelKeys("SSLessonTree"), (QStringList{"1.1.1", "1.1.2"}));
         QCOMPARE(reports(*manager), QStringList());
     }
@@ -387,8 +387,8 @@ private slots:
     void clicksThatAreNotTheLearnersAreRefused()
     {
         startWith(usualRecords(), headerFor(usualRecords()));
-        QTreeWidgetItem* one = node("SSUnitTree", "1.1");
-        QTreeWidgetItem* two = node("SSUnitTree", "1.2");
+        ShownNode one = node("SSUnitTree", "1.1");
+        ShownNode two = node("SSUnitTree", "1.2");
 
         // A click raised while no button is down.
         deliver("SSUnitTree_NodeClick", two);
@@ -429,7 +429,7 @@ private slots:
         startWith(usualRecords(), headerFor(usualRecords()));
         QWidget* lessons = tree("SSLessonTree")->viewport();
         QWidget* units = tree("SSUnitTree")->viewport();
-        QTreeWidgetItem* museum = node("SSLessonTree", "1.3.2");
+        ShownNode museum = node("SSLessonTree", "1.3.2");
         const qint32 museumFore = foreOf(museum);
 
         movePointer(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.2")));
@@ -439,7 +439,7 @@ private slots:
         QCOMPARE(QGuiApplication::overrideCursor()->shape(), Qt::BitmapCursor);
 
         // Onto one of its tools: the lesson gets its colours back, the tool is never highlighted.
-        QTreeWidgetItem* map = node("SSLessonTree", "1.3.2.1");
+        ShownNode map = node("SSLessonTree", "1.3.2.1");
         const qint32 mapFore = foreOf(map);
         movePointer(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.2.1")));
         QTRY_COMPARE(foreOf(museum), museumFore);
@@ -447,7 +447,7 @@ private slots:
         QVERIFY(!QGuiApplication::overrideCursor());
 
         // The chosen unit, highlighted then left, shows the selection colours again.
-        QTreeWidgetItem* chosen = node("SSUnitTree", "1.3");
+        ShownNode chosen = node("SSUnitTree", "1.3");
         movePointer(units, rowCentre("SSUnitTree", QStringLiteral("1.3")));
         QTRY_COMPARE(foreOf(chosen), setting("HiLiteForeRGB"));
         movePointer(lessons, rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
@@ -464,7 +464,7 @@ private slots:
     void leavingTheWindowEndsTheHighlightWithinATick()
     {
         startWith(usualRecords(), headerFor(usualRecords()));
-        QTreeWidgetItem* town = node("SSLessonTree", "1.3.1");
+        ShownNode town = node("SSLessonTree", "1.3.1");
         movePointer(tree("SSLessonTree")->viewport(), rowCentre("SSLessonTree", QStringLiteral("1.3.1")));
         QTRY_COMPARE(foreOf(town), setting("HiLiteForeRGB"));
         movePointerOutTo(toolWindow()->mapToGlobal(QPoint(-200, -200))); // straight out
@@ -503,7 +503,7 @@ private slots:
         startWith(usualRecords(), headerFor(usualRecords()));
         const QByteArray name = treeName.toLatin1();
         QWidget* viewport = tree(name)->viewport();
-        QTreeWidgetItem* item = node(name, key);
+        ShownNode item = node(name, key);
         const qint32 restingFore = foreOf(item);
         const QPoint row = rowCentre(name, key);
         movePointer(viewport, row);
@@ -536,18 +536,18 @@ private slots:
         QVERIFY(init(4));
         start();
         clickNode("SSUnitTree", QStringLiteral("1.1"));
-        QCOMPARE(tree("SSLessonTree")->topLevelItemCount(), 20);
+        QCOMPARE(topLevelCount(tree("SSLessonTree")), 20);
         const QRect message = control<QLabel>("lblMessage")->geometry();
         QWidget* lessons = tree("SSLessonTree")->viewport();
-        QTreeWidgetItem* under = nullptr;
-        for (int i = 0; i < tree("SSLessonTree")->topLevelItemCount() && !under; ++i) {
-            QTreeWidgetItem* lesson = tree("SSLessonTree")->topLevelItem(i);
-            const QPoint centre = tree("SSLessonTree")->visualItemRect(lesson).center();
+        ShownNode under;
+        for (int i = 0; i < topLevelCount(tree("SSLessonTree")) && !under; ++i) {
+            ShownNode lesson = topLevelNode(tree("SSLessonTree"), i);
+            const QPoint centre = lesson.rect().center();
             if (message.contains(lessons->mapTo(toolWindow(), centre)))
                 under = lesson;
         }
         QVERIFY2(under, "no lesson row lies under the message label");
-        const QPoint at = tree("SSLessonTree")->visualItemRect(under).center();
+        const QPoint at = under.rect().center();
         movePointer(lessons, at);
         QCursor::setPos(lessons->mapToGlobal(at));
         QTRY_COMPARE(foreOf(under), setting("HiLiteForeRGB"));
@@ -558,7 +558,7 @@ private slots:
     void aDisabledWindowHighlightsNothing()
     {
         startWith(usualRecords(), headerFor(usualRecords()));
-        QTreeWidgetItem* one = node("SSUnitTree", "1.1");
+        ShownNode one = node("SSUnitTree", "1.1");
         movePointer(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.1")));
         QTRY_COMPARE(foreOf(one), setting("HiLiteForeRGB"));
         host->setEnabled(false);

@@ -6,7 +6,7 @@
 
 #include <QAbstractButton>
 #include <QMdiSubWindow>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 #include <X11/extensions/XTest.h>
@@ -23,10 +23,11 @@ QHash<QString, QString> colours()
 {
     QHash<QString, QString> all;
     for (const char* name : {"SSUnitTree", "SSLessonTree"})
-        for (QTreeWidgetItemIterator it(tree(name)); *it; ++it)
-            all.insert(QLatin1String(name) + u':' + (*it)->data(0, Qt::UserRole).toString(),
-                       (*it)->foreground(0).color().name() + u'/' +
-                           (*it)->data(0, Qt::BackgroundRole).value<QBrush>().color().name());
+        forEachShownNode(tree(name), [&](const ShownNode& node) {
+            all.insert(QLatin1String(name) + u':' + node.key(),
+                       node.foreground().color().name() + u'/' +
+                           node.data(Qt::BackgroundRole).value<QBrush>().color().name());
+        });
     return all;
 }
 
@@ -44,8 +45,7 @@ struct Move {
 
 QPoint onRow(const char* treeName, const char* key)
 {
-    QTreeWidget* view = tree(treeName);
-    return view->viewport()->mapToGlobal(view->visualItemRect(node(treeName, QLatin1String(key))).center());
+    return tree(treeName)->viewport()->mapToGlobal(node(treeName, QLatin1String(key)).rect().center());
 }
 
 QPoint belowTheRows(const char* treeName)

@@ -1,8 +1,8 @@
-#include "controls/TreeControl.h"
 #include "ToolFixture.h"
+#include "TreeNodeOf.h"
 
 #include <QLabel>
-#include <QTreeWidget>
+#include <QTreeView>
 
 using namespace tallyboard;
 using namespace tallyboard::testing;
@@ -22,24 +22,22 @@ class TestSampleCourse : public ToolTest {
     Q_OBJECT
 
     // Where each tab-separated piece of a row is drawn, in the window's coordinates.
-    static QList<QRect> pieces(QTreeWidget* lessons, QTreeWidgetItem* row)
+    static QList<QRect> pieces(QTreeView* lessons, ShownNode row)
     {
-        // The tree is the plug-in's: its class is this one, but its meta-object is the plug-in's
-        // copy, which qobject_cast does not know.
         if (qstrcmp(lessons->metaObject()->className(), "tallyboard::TreeControl") != 0)
             return {};
-        QList<QRect> rects = static_cast<const TreeControl*>(lessons)->textColumns(TreeNode(row));
+        QList<QRect> rects = static_cast<const TreeControl*>(lessons)->textColumns(treeNodeOf(row));
         for (QRect& rect : rects)
             rect.translate(lessons->viewport()->mapTo(toolWindow(), QPoint(0, 0)));
         return rects;
     }
 
-    static QString describe(const QTreeWidgetItem* row, const QList<QRect>& rects)
+    static QString describe(const ShownNode row, const QList<QRect>& rects)
     {
         QStringList spans;
         for (const QRect& rect : rects)
             spans << QStringLiteral("%1-%2").arg(rect.left()).arg(rect.right());
-        return QString(row->text(0)).replace(u'\t', QLatin1String(" | ")) + QStringLiteral(": ") +
+        return QString(row.text()).replace(u'\t', QLatin1String(" | ")) + QStringLiteral(": ") +
                spans.join(QLatin1String(", "));
     }
 
@@ -62,32 +60,32 @@ private slots:
         QVERIFY(init(4));
         start();
 
-        QTreeWidget* unitTree = tree("SSUnitTree");
-        QTreeWidget* lessons = tree("SSLessonTree");
+        QTreeView* unitTree = tree("SSUnitTree");
+        QTreeView* lessons = tree("SSLessonTree");
         const int dateColumn = label("lblDate")->x();
         const int timeColumn = label("lblStudyTime")->x();
         const int totalColumn = label("lblTotal")->x();
         const int right =
             lessons->viewport()->mapTo(toolWindow(), lessons->viewport()->rect().topRight()).x();
         QStringList misplaced;
-        for (int u = 0; u < unitTree->topLevelItemCount(); ++u) {
-            QTreeWidgetItem* unit = unitTree->topLevelItem(u);
-            const QPoint at = unitTree->visualItemRect(unit).center();
+        for (int u = 0; u < topLevelCount(unitTree); ++u) {
+            ShownNode unit = topLevelNode(unitTree, u);
+            const QPoint at = unit.rect().center();
             movePointer(unitTree->viewport(), at);
             QTest::mouseClick(unitTree->viewport(), Qt::LeftButton, {}, at);
-            QVERIFY(lessons->topLevelItemCount() > 0);
-            for (int l = 0; l < lessons->topLevelItemCount(); ++l) {
-                QTreeWidgetItem* lesson = lessons->topLevelItem(l);
-                lesson->setExpanded(true);
+            QVERIFY(topLevelCount(lessons) > 0);
+            for (int l = 0; l < topLevelCount(lessons); ++l) {
+                ShownNode lesson = topLevelNode(lessons, l);
+                lessons->expand(lesson.index());
                 const QList<QRect> lessonPieces = pieces(lessons, lesson);
                 if (lessonPieces.size() != 5 || lessonPieces.last().left() != totalColumn ||
                     lessonPieces.last().right() > right)
                     misplaced << describe(lesson, lessonPieces);
-                for (int t = 0; t < lesson->childCount(); ++t) {
-                    const QList<QRect> toolPieces = pieces(lessons, lesson->child(t));
+                for (int t = 0; t < lesson.childCount(); ++t) {
+                    const QList<QRect> toolPieces = pieces(lessons, lesson.child(t));
                     if (toolPieces.size() != 3 || toolPieces.at(1).left() != dateColumn ||
                         toolPieces.at(2).left() != timeColumn || toolPieces.at(2).right() > right)
-                        misplaced << describe(lesson->child(t), toolPieces);
+                        misplaced << describe(lesson.child(t), toolPieces);
                 }
             }
         }

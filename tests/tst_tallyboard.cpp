@@ -8,7 +8,7 @@
 #include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QtTest>
 
 using namespace tallyboard::testing;
@@ -156,7 +156,7 @@ private slots:
         QVERIFY(!init(2));
         // What came before the missing setting stays applied; nothing after it is done.
         QCOMPARE(control<QLabel>("lblTallyboard")->text(), QStringLiteral("Configured"));
-        QCOMPARE(control<QTreeWidget>("SSUnitTree")->x(), 33);
+        QCOMPARE(control<QTreeView>("SSUnitTree")->x(), 33);
         QVERIFY(control<QAbstractButton>("roseExit")->isHidden());
     }
 
@@ -269,7 +269,7 @@ private slots:
         QCOMPARE(total->palette().color(QPalette::WindowText), QColor(10, 20, 30));
         QCOMPARE(total->text(), QStringLiteral("Total time")); // a tab in a value reads as a space
         QCOMPARE(total->pos(), QPoint(12, 14));
-        QCOMPARE(control<QTreeWidget>("SSLessonTree")->width(), 300);
+        QCOMPARE(control<QTreeView>("SSLessonTree")->width(), 300);
         QCOMPARE(control<QLabel>("lblUserName")->text(), QStringLiteral("Main Menu")); // until the path comes
         auto* exit = control<QAbstractButton>("roseExit");
         QVERIFY(!exit->isHidden());
@@ -285,10 +285,10 @@ private slots:
         const auto showFirstUnit = [this] {
             QVERIFY(init(2));
             start();
-            auto* units = control<QTreeWidget>("SSUnitTree");
-            const QPoint at = units->visualItemRect(units->topLevelItem(0)).center();
+            auto* units = control<QTreeView>("SSUnitTree");
+            const QPoint at = topLevelNode(units, 0).rect().center();
             QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
-            QVERIFY(control<QTreeWidget>("SSLessonTree")->topLevelItem(0)->childCount() > 0);
+            QVERIFY(topLevelNode(control<QTreeView>("SSLessonTree"), 0).childCount() > 0);
             movePointerOutTo(toolWindow()->mapToGlobal(QPoint(-100, -100))); // nothing pointed at
             QTRY_VERIFY(!QGuiApplication::overrideCursor());
         };

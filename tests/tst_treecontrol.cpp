@@ -2,6 +2,7 @@
 #include "platform/Conversions.h"
 #include "controls/TreeControl.h"
 #include "ErrorOf.h"
+#include "ShownNode.h"
 #include "platform/ColorValue.h"
 #include "platform/User32.h"
 
@@ -42,7 +43,9 @@ class TestTreeControl : public QObject {
     TreeControl* tree = nullptr;
     QWidget* other = nullptr;
 
-    QPoint rowCentre(const TreeNode& node) const { return tree->visualItemRect(node.item()).center(); }
+    ShownNode shown(const TreeNode& node) const { return ShownNode(tree, tree->indexOf(node)); }
+    QRect rowOf(const TreeNode& node) const { return shown(node).rect(); }
+    QPoint rowCentre(const TreeNode& node) const { return rowOf(node).center(); }
 
 private slots:
     void init()
@@ -80,11 +83,11 @@ private slots:
         QCOMPARE(nodes.Item(QStringLiteral("1.1.2")).Text(), QStringLiteral("child b"));
         tree->setRedraw(true);
 
-        QCOMPARE(tree->topLevelItemCount(), 2);
-        QCOMPARE(tree->topLevelItem(1)->text(0), QStringLiteral("second"));
-        QTreeWidgetItem* first = tree->topLevelItem(0);
-        QCOMPARE(first->childCount(), 2);
-        QCOMPARE(first->child(1)->data(0, Qt::UserRole).toString(), QStringLiteral("1.1.2"));
+        QCOMPARE(topLevelCount(tree), 2);
+        QCOMPARE(topLevelNode(tree, 1).text(), QStringLiteral("second"));
+        const ShownNode first = topLevelNode(tree, 0);
+        QCOMPARE(first.childCount(), 2);
+        QCOMPARE(first.child(1).key(), QStringLiteral("1.1.2"));
         QCOMPARE(nodes.Item(QStringLiteral("1.1.1")).Text(), QStringLiteral("child a"));
         QCOMPARE(nodes.Item(QStringLiteral("1.2")).Key(), QStringLiteral("1.2"));
         QCOMPARE(nodes.Count(), 4);
@@ -93,7 +96,7 @@ private slots:
         nodes.Add(QStringLiteral("1.3"), QStringLiteral("dropped"));
         nodes.Clear();
         tree->setRedraw(true);
-        QCOMPARE(tree->topLevelItemCount(), 0);
+        QCOMPARE(topLevelCount(tree), 0);
         QCOMPARE(errorOf([&] { nodes.Item(QStringLiteral("1.1")); }), 5);
         nodes.Add(QStringLiteral("1.1"), QStringLiteral("again")); // keys are free again
         QCOMPARE(nodes.Count(), 1);
@@ -144,33 +147,33 @@ private slots:
         changed.setBackColor(rgbValue(189, 189, 133));
         QCOMPARE(node.ForeColor(), rgbValue(92, 82, 66));
         QCOMPARE(node.BackColor(), rgbValue(189, 189, 133));
-        QCOMPARE(node.item()->foreground(0).color(), QColor(92, 82, 66));
+        QCOMPARE(shown(node).foreground().color(), QColor(92, 82, 66));
         changed.setBackColor(NoColor);
         QCOMPARE(node.BackColor(), NoColor);
-        QVERIFY(!node.item()->data(0, Qt::BackgroundRole).isValid());
+        QVERIFY(!shown(node).data(Qt::BackgroundRole).isValid());
 
         QCOMPARE(node.FontBold(), tree->font().bold());
         changed.setFontBold(true);
         changed.setFontSize(14);
         QVERIFY(node.FontBold());
         QCOMPARE(node.FontSize(), qint16(14));
-        QCOMPARE(node.item()->font(0).family(), tree->font().family());
+        QCOMPARE(shown(node).font().family(), tree->font().family());
         changed.setFontBold(false);
         QCOMPARE(node.FontSize(), qint16(14)); // one change keeps the other
 
         tree->Nodes().Add(QStringLiteral("1.1"), tvwChild, QStringLiteral("1.1.1"), QStringLiteral("lesson"));
         changed.setExpanded(true);
         QVERIFY(node.Expanded());
-        QVERIFY(tree->isExpanded(tree->indexFromItem(node.item())));
+        QVERIFY(shown(node).isExpanded());
         changed.setSelected(true);
         QVERIFY(node.Selected());
         changed.setSelected(false);
-        QVERIFY(tree->selectedItems().isEmpty());
+        QVERIFY(tree->selectionModel()->selectedIndexes().isEmpty());
 
         tree->setRedraw(true);
         QVERIFY(node.Expanded());
         QCOMPARE(node.FontSize(), qint16(14));
-        QCOMPARE(tree->topLevelItemCount(), 1);
+        QCOMPARE(topLevelCount(tree), 1);
     }
 
     void drawsEachNodeInItsColoursBehindWhichThePictureShows()
@@ -186,8 +189,8 @@ private slots:
         painted.setBackColor(rgbValue(255, 255, 0));
 
         const QImage image = tree->viewport()->grab().toImage();
-        const QRect plainRow = tree->visualItemRect(plain.item());
-        const QRect paintedRow = tree->visualItemRect(painted.item());
+        const QRect plainRow = rowOf(plain);
+        const QRect paintedRow = rowOf(painted);
         QVERIFY(inkColumns(image, plainRow, QColor(255, 0, 0)).first >= 0);
         QCOMPARE(inkColumns(image, plainRow, QColor(0, 255, 0)).first, -1);
         QVERIFY(inkColumns(image, paintedRow, QColor(0, 255, 0)).first >= 0);
@@ -268,7 +271,7 @@ private slots:
         QCOMPARE(tree->textColumns(child).at(1).left(), origin + 120);
 
         const QImage image = tree->viewport()->grab().toImage();
-        const QRect row = tree->visualItemRect(node.item());
+        const QRect row = rowOf(node);
         const auto [left, right] =
             inkColumns(image, QRect(origin + 100, row.top(), 200, row.height()), Qt::red);
         QVERIFY2(left >= origin + 120 && left <= origin + 124, qPrintable(QString::number(left)));
@@ -291,7 +294,7 @@ private slots:
         const float y = moves.last().at(3).toFloat();
         QCOMPARE(tree->HitTest(qint32(x), qint32(y)), second);
         QCOMPARE(tree->HitTest(rowCentre(first).x(), rowCentre(first).y()), first);
-        const QRect last = tree->visualItemRect(second.item());
+        const QRect last = rowOf(second);
         QVERIFY(!tree->HitTest(last.center().x(), last.bottom() + 5));
     }
 
@@ -376,7 +379,7 @@ private slots:
         tree->Nodes().Add(QStringLiteral("1.1.1"), tvwChild, QStringLiteral("1.1.1.1"),
                           QStringLiteral("tool"));
         QSignalSpy clicks(tree, &TreeControl::NodeClick);
-        const QRect row = tree->visualItemRect(lesson.item());
+        const QRect row = rowOf(lesson);
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                           QPoint(row.left() - tree->indentation() / 2,
@@ -390,7 +393,7 @@ private slots:
     {
         tree->Nodes().Add(QStringLiteral("1.1"), QStringLiteral("first"));
         tree->Nodes().Add(QStringLiteral("1.2"), QStringLiteral("second"));
-        tree->setCurrentItem(tree->topLevelItem(0));
+        tree->setCurrentIndex(topLevelNode(tree, 0).index());
         tree->setFocus();
 
         QList<QPair<int, int>> seen;
@@ -407,11 +410,11 @@ private slots:
 
         swallow = true;
         QTest::keyClick(tree, Qt::Key_Down);
-        QCOMPARE(tree->currentItem(), tree->topLevelItem(0));
+        QCOMPARE(tree->currentIndex(), topLevelNode(tree, 0).index());
         QCOMPARE(seen.last(), (QPair<int, int>{40, 0}));
         swallow = false;
         QTest::keyClick(tree, Qt::Key_Down);
-        QCOMPARE(tree->currentItem(), tree->topLevelItem(1));
+        QCOMPARE(tree->currentIndex(), topLevelNode(tree, 1).index());
     }
 
     void losingTheFocusToAnotherControlIsReported()

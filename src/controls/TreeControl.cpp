@@ -6,6 +6,7 @@
 #include "platform/WindowHandle.h"
 #include "TabbedTextDelegate.h"
 #include "TabStops.h"
+#include "TreeModel.h"
 
 #include <tallyboard/AutomationError.h>
 
@@ -29,60 +30,44 @@ constexpr int Column = 0;
 
 // --- TreeNode ---
 
-TreeControl& TreeNode::tree() const
+TreeModel& TreeNode::model() const
 {
-    return m_tree ? *m_tree : *static_cast<TreeControl*>(m_item->treeWidget());
-}
-
-QTreeWidgetItem* TreeNode::shownItem() const
-{
-    if (m_tree)
-        m_tree->Nodes().insertWaiting();
-    return m_item;
+    return *m_tree->m_model;
 }
 
 QString TreeNode::Key() const
 {
-    return m_item->data(Column, Qt::UserRole).toString();
+    return m_node->key;
 }
 
 QString TreeNode::Text() const
 {
-    return m_item->text(Column);
+    return m_node->text;
 }
 
 qint32 TreeNode::ForeColor() const
 {
-    const QVariant brush = m_item->data(Column, Qt::ForegroundRole);
-    if (brush.isValid())
-        return colorValue(brush.value<QBrush>().color());
-    return colorValue(tree().palette().color(QPalette::Text));
+    return m_node->foreColor.value_or(colorValue(m_tree->palette().color(QPalette::Text)));
 }
 
 void TreeNode::setForeColor(qint32 color)
 {
-    m_item->setData(Column, Qt::ForegroundRole, QBrush(colorFromValue(color)));
+    model().setForeColor(m_node, color);
 }
 
 qint32 TreeNode::BackColor() const
 {
-    const QVariant brush = m_item->data(Column, Qt::BackgroundRole);
-    return brush.isValid() ? colorValue(brush.value<QBrush>().color()) : NoColor;
+    return m_node->backColor.value_or(NoColor);
 }
 
 void TreeNode::setBackColor(qint32 color)
 {
-    // Nothing to take away: spares the view a change to redraw (every new node is given -1).
-    if (color == NoColor && !m_item->data(Column, Qt::BackgroundRole).isValid())
-        return;
-    m_item->setData(Column, Qt::BackgroundRole,
-                    color == NoColor ? QVariant() : QVariant(QBrush(colorFromValue(color))));
+    model().setBackColor(m_node, color == NoColor ? std::nullopt : std::optional<qint32>(color));
 }
 
 QFont TreeNode::font() const
 {
-    const QVariant own = m_item->data(Column, Qt::FontRole);
-    return own.isValid() ? own.value<QFont>() : tree().font();
+    return m_node->font.value_or(m_tree->font());
 }
 
 bool TreeNode::FontBold() const
@@ -92,7 +77,7 @@ bool TreeNode::FontBold() const
 
 void TreeNode::setFontBold(bool bold)
 {
-    m_item->setData(Column, Qt::FontRole, tree().changedFont(font(), TreeControl::FontChange::Bold, bold));
+    model().setFont(m_node, m_tree->changedFont(font(), TreeControl::FontChange::Bold, bold));
 }
 
 qint16 TreeNode::FontSize() const
@@ -105,75 +90,47 @@ void TreeNode::setFontSize(qint16 points)
     if (points <= 0)
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("A font size of %1 points is not possible").arg(points));
-    m_item->setData(Column, Qt::FontRole,
-                    tree().changedFont(font(), TreeControl::FontChange::PointSize, points));
+    model().setFont(m_node, m_tree->changedFont(font(), TreeControl::FontChange::PointSize, points));
 }
 
 bool TreeNode::Expanded() const
 {
-    return shownItem()->isExpanded();
+    return m_tree->isExpanded(m_tree->indexOf(*this));
 }
 
 void TreeNode::setExpanded(bool expanded)
 {
-    shownItem()->setExpanded(expanded);
+    m_tree->setExpanded(m_tree->indexOf(*this), expanded);
 }
 
 bool TreeNode::Selected() const
 {
-    return shownItem()->isSelected();
+    return m_tree->selectionModel()->isSelected(m_tree->indexOf(*this));
 }
 
 void TreeNode::setSelected(bool selected)
 {
-    shownItem()->setSelected(selected);
+    m_tree->selectionModel()->select(m_tree->indexOf(*this),
+                                     selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 // --- TreeNodes ---
 
 void TreeNodes::Clear()
 {
-    m_byKey.clear();
-    m_waiting.clear();
-    m_tree.clear();
-}
-
-void TreeNodes::insertWaiting() const
-{
-    if (m_waiting.empty())
-        return;
-    QList<QTreeWidgetItem*> items;
-    items.reserve(qsizetype(m_waiting.size()));
-    for (auto& item : m_waiting)
-        items.append(item.release()); // owned by the tree from here on
-    m_waiting.clear();
-    m_tree.addTopLevelItems(items);
+    m_model.clear();
 }
 
 void TreeNodes::requireNewKey(const QString& Key) const
 {
-    if (!Key.isEmpty() && m_byKey.contains(Key))
+    if (!Key.isEmpty() && m_model.find(Key))
         throwInvalidKey(QStringLiteral("A node with the key \"%1\" exists already"), Key);
-}
-
-TreeNode TreeNodes::added(QTreeWidgetItem* item, const QString& Key, const QString& Text)
-{
-    item->setText(Column, Text);
-    item->setData(Column, Qt::UserRole, Key);
-    if (!Key.isEmpty())
-        m_byKey.insert(Key, item);
-    return TreeNode(item, &m_tree);
 }
 
 TreeNode TreeNodes::Add(const QString& Key, const QString& Text)
 {
     requireNewKey(Key);
-    if (m_tree.Redraw()) {
-        insertWaiting();
-        return added(new QTreeWidgetItem(&m_tree), Key, Text); // owned by the tree
-    }
-    m_waiting.push_back(std::make_unique<QTreeWidgetItem>());
-    return added(m_waiting.back().get(), Key, Text);
+    return TreeNode(m_model.appendTopLevel(Key, Text), &m_tree);
 }
 
 TreeNode TreeNodes::Add(const QString& Relative, int Relationship, const QString& Key, const QString& Text)
@@ -181,36 +138,34 @@ TreeNode TreeNodes::Add(const QString& Relative, int Relationship, const QString
     if (Relationship != tvwChild)
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("Relationship %1 is not supported").arg(Relationship));
-    QTreeWidgetItem* parent = m_byKey.value(Relative);
+    TreeNodeRecord* parent = m_model.find(Relative);
     if (!parent)
         throwInvalidKey(QStringLiteral("No node has the key \"%1\""), Relative);
     requireNewKey(Key);
-    return added(new QTreeWidgetItem(parent), Key, Text); // owned by its parent node
+    return TreeNode(m_model.appendChild(parent, Key, Text), &m_tree);
 }
 
 TreeNode TreeNodes::Item(const QString& Key) const
 {
-    QTreeWidgetItem* item = m_byKey.value(Key);
-    if (!item)
+    TreeNodeRecord* node = m_model.find(Key);
+    if (!node)
         throwInvalidKey(QStringLiteral("No node has the key \"%1\""), Key);
-    return TreeNode(item, &m_tree);
+    return TreeNode(node, &m_tree);
 }
 
 int TreeNodes::Count() const
 {
-    insertWaiting();
-    int count = 0;
-    for (QTreeWidgetItemIterator it(&m_tree); *it; ++it)
-        ++count;
-    return count;
+    return m_model.nodeCount();
 }
 
 // --- TreeControl ---
 
 TreeControl::TreeControl(QWidget* parent)
-    : QTreeWidget(parent)
+    : QTreeView(parent)
+    , m_model(new TreeModel(this))
+    , m_nodes(*this, *m_model)
 {
-    setColumnCount(1);
+    setModel(m_model);
     setHeaderHidden(true);
     setItemsExpandable(false);
     setExpandsOnDoubleClick(false);
@@ -228,7 +183,9 @@ TreeControl::~TreeControl() = default;
 void TreeControl::setRedraw(bool redraw)
 {
     if (redraw)
-        m_nodes.insertWaiting();
+        m_model->release();
+    else
+        m_model->holdBack();
     setUpdatesEnabled(redraw);
     // Scroll bars and the stretched column as the new nodes need them, now: left to the next
     // change, a scroll bar that goes then moves the rows under the pointer.
@@ -251,18 +208,30 @@ void TreeControl::setPicture(const QPixmap& picture)
 
 TreeNode TreeControl::HitTest(qint32 x, qint32 y) const
 {
-    m_nodes.insertWaiting();
+    m_model->releaseWaiting();
     // Qt finds rows scrolled out of view too; a point the tree does not show has no node.
     const QPoint point(x, y);
     if (!viewport()->rect().contains(point))
         return TreeNode();
-    return TreeNode(itemAt(point));
+    return nodeOf(indexAt(point));
+}
+
+TreeNode TreeControl::nodeOf(const QModelIndex& index) const
+{
+    if (index.model() != m_model)
+        return TreeNode();
+    return TreeNode(TreeModel::recordOf(index), const_cast<TreeControl*>(this));
+}
+
+QModelIndex TreeControl::indexOf(const TreeNode& node) const
+{
+    m_model->releaseWaiting();
+    return m_model->indexOf(node.m_node);
 }
 
 QList<QRect> TreeControl::textColumns(const TreeNode& node) const
 {
-    m_nodes.insertWaiting();
-    const QModelIndex index = indexFromItem(node.item(), Column);
+    const QModelIndex index = indexOf(node);
     QStyleOptionViewItem option;
     initViewItemOption(&option);
     option.rect = visualRect(index);
@@ -308,7 +277,7 @@ void TreeControl::pressed(QMouseEvent* event)
             setFocus(Qt::MouseFocusReason);
         return;
     }
-    QTreeWidget::mousePressEvent(event);
+    QTreeView::mousePressEvent(event);
     if (const TreeNode node = HitTest(at.x(), at.y()))
         emit NodeClick(node);
 }
@@ -326,7 +295,7 @@ void TreeControl::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TreeControl::mouseReleaseEvent(QMouseEvent* event)
 {
-    QTreeWidget::mouseReleaseEvent(event);
+    QTreeView::mouseReleaseEvent(event);
     emit MouseUp(mouseButtonCode(event->button()), shiftState(event->modifiers()),
                  float(event->position().x()), float(event->position().y()));
 }
@@ -335,7 +304,7 @@ void TreeControl::mouseMoveEvent(QMouseEvent* event)
 {
     emit MouseMove(mouseButtonCode(event->buttons()), shiftState(event->modifiers()),
                    float(event->position().x()), float(event->position().y()));
-    QTreeWidget::mouseMoveEvent(event);
+    QTreeView::mouseMoveEvent(event);
 }
 
 // The window system the tool was made for sends a move whenever the pointer comes onto a window;
@@ -346,7 +315,7 @@ bool TreeControl::viewportEvent(QEvent* event)
         emit MouseMove(mouseButtonCode(QGuiApplication::mouseButtons()),
                        shiftState(QGuiApplication::keyboardModifiers()), float(enter->position().x()),
                        float(enter->position().y()));
-    return QTreeWidget::viewportEvent(event);
+    return QTreeView::viewportEvent(event);
 }
 
 // A press marks the node; moving with the button held (a drag, or a hand's jitter) marks none.
@@ -355,7 +324,7 @@ QItemSelectionModel::SelectionFlags TreeControl::selectionCommand(const QModelIn
 {
     if (event && event->type() == QEvent::MouseMove)
         return QItemSelectionModel::NoUpdate;
-    return QTreeWidget::selectionCommand(index, event);
+    return QTreeView::selectionCommand(index, event);
 }
 
 void TreeControl::keyPressEvent(QKeyEvent* event)
@@ -367,12 +336,12 @@ void TreeControl::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QTreeWidget::keyPressEvent(event);
+    QTreeView::keyPressEvent(event);
 }
 
 void TreeControl::focusOutEvent(QFocusEvent* event)
 {
-    QTreeWidget::focusOutEvent(event);
+    QTreeView::focusOutEvent(event);
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit LostFocus();
 }
@@ -383,13 +352,13 @@ void TreeControl::paintEvent(QPaintEvent* event)
         QPainter painter(viewport());
         painter.drawPixmap(0, 0, m_picture);
     }
-    QTreeWidget::paintEvent(event);
+    QTreeView::paintEvent(event);
 }
 
 // The picture stays where it is while the nodes scroll, so the scrolled pixels are drawn anew.
 void TreeControl::scrollContentsBy(int dx, int dy)
 {
-    QTreeWidget::scrollContentsBy(dx, dy);
+    QTreeView::scrollContentsBy(dx, dy);
     if (!m_picture.isNull())
         viewport()->update();
 }

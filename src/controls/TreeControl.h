@@ -1,16 +1,15 @@
 #pragma once
 
-#include <QHash>
 #include <QMetaType>
 #include <QPixmap>
-#include <QTreeWidget>
+#include <QTreeView>
 
-#include <memory>
 #include <vector>
 
-// The window's tree control, on QTreeWidget. Each node is a QTreeWidgetItem whose column 0 holds
-// its text (tabs included), its key in Qt::UserRole, its fore colour in Qt::ForegroundRole, its
-// back colour in Qt::BackgroundRole (none: no colour of its own) and its font in Qt::FontRole.
+// The window's tree control: a QTreeView over a model of its own (TreeModel), whose column 0
+// answers for each node its text (tabs included) in Qt::DisplayRole, its key in Qt::UserRole, its
+// fore and back colours in Qt::ForegroundRole and Qt::BackgroundRole (none: no colour of its own)
+// and its font in Qt::FontRole.
 //
 // What the control does of its own: a press of the left button on a node gives it the control's
 // selection mark; nodes open and close only when the program says so (never by clicks or keys of
@@ -18,26 +17,21 @@
 namespace tallyboard {
 
 class TreeControl;
+class TreeModel;
+struct TreeNodeRecord;
 
-// A node, as a handle on its item; it is invalid once the tree's nodes are cleared.
+// A node, as a handle on its record; it is invalid once the tree's nodes are cleared.
 class TreeNode {
 public:
     TreeNode() = default;
-    // An item of a tree control.
-    explicit TreeNode(QTreeWidgetItem* item)
-        : m_item(item)
-    {
-    }
-    // An item of that tree, which may not be in the view yet (see TreeControl::setRedraw).
-    TreeNode(QTreeWidgetItem* item, TreeControl* tree)
-        : m_item(item)
+    TreeNode(TreeNodeRecord* node, TreeControl* tree)
+        : m_node(node)
         , m_tree(tree)
     {
     }
 
-    explicit operator bool() const { return m_item != nullptr; }
-    QTreeWidgetItem* item() const { return m_item; }
-    bool operator==(const TreeNode& other) const { return m_item == other.m_item; }
+    explicit operator bool() const { return m_node != nullptr; }
+    bool operator==(const TreeNode& other) const { return m_node == other.m_node; }
 
     QString Key() const;
     QString Text() const;
@@ -60,12 +54,11 @@ public:
     void setSelected(bool selected);
 
 private:
+    friend class TreeControl;
     QFont font() const;
-    TreeControl& tree() const;
-    // The item in the view, for what only the view knows.
-    QTreeWidgetItem* shownItem() const;
+    TreeModel& model() const;
 
-    QTreeWidgetItem* m_item = nullptr;
+    TreeNodeRecord* m_node = nullptr;
     TreeControl* m_tree = nullptr;
 };
 
@@ -88,24 +81,18 @@ public:
 
 private:
     friend class TreeControl;
-    friend class TreeNode;
-    explicit TreeNodes(TreeControl& tree)
+    TreeNodes(TreeControl& tree, TreeModel& model)
         : m_tree(tree)
+        , m_model(model)
     {
     }
-    TreeNode added(QTreeWidgetItem* item, const QString& Key, const QString& Text);
     void requireNewKey(const QString& Key) const;
-    // Puts the top-level nodes added while the redraw was off into the view, in one insertion.
-    void insertWaiting() const;
 
     TreeControl& m_tree;
-    QHash<QString, QTreeWidgetItem*> m_byKey;
-    // Top-level nodes (with their children) not yet in the view. A node built whole outside the
-    // view costs no change notification for each of its texts, colours and fonts.
-    mutable std::vector<std::unique_ptr<QTreeWidgetItem>> m_waiting;
+    TreeModel& m_model;
 };
 
-class TreeControl : public QTreeWidget {
+class TreeControl : public QTreeView {
     Q_OBJECT
 
 public:
@@ -120,7 +107,7 @@ public:
     const TreeNodes& Nodes() const { return m_nodes; }
 
     // Off while nodes are rebuilt: nothing is drawn until it is on again, and new top-level
-    // nodes join the view only then (or when something asks the view about them).
+    // nodes join the view only then, in one insertion (or when something asks the view about them).
     bool Redraw() const { return updatesEnabled(); }
     void setRedraw(bool redraw);
 
@@ -134,6 +121,11 @@ public:
 
     // The node at a point in the coordinates of the mouse events, or none between or below nodes.
     TreeNode HitTest(qint32 x, qint32 y) const;
+
+    // The node's row in the view's model, once it is in the view (asking puts waiting nodes in).
+    QModelIndex indexOf(const TreeNode& node) const;
+    // The node of a row of the view's model, or none.
+    TreeNode nodeOf(const QModelIndex& index) const;
 
     // Where each tab-separated piece of the node's text is drawn, in the mouse events' coordinates.
     QList<QRect> textColumns(const TreeNode& node) const;
@@ -176,6 +168,7 @@ protected:
     bool viewportEvent(QEvent* event) override;
 
 private:
+    friend class TreeNode;
     void pressed(QMouseEvent* event);
 
     struct KnownFont {
@@ -185,7 +178,8 @@ private:
         QFont to;
     };
 
-    TreeNodes m_nodes{*this};
+    TreeModel* m_model; // a child of the control
+    TreeNodes m_nodes;
     std::vector<KnownFont> m_knownFonts;
     QString m_tabStopsText;
     QList<int> m_tabStops;

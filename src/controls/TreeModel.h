@@ -1,0 +1,84 @@
+#pragma once
+
+#include <QAbstractItemModel>
+#include <QFont>
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tallyboard {
+
+// A node as the tree control's model holds it: a plain record, kept at one address until the
+// nodes are cleared.
+struct TreeNodeRecord {
+    QString key;
+    QString text;
+    std::optional<qint32> foreColor; // none: the tree's text colour
+    std::optional<qint32> backColor; // none: the tree's background shows
+    std::optional<QFont> font;       // none: the tree's font
+
+    TreeNodeRecord* parent = nullptr;
+    int row = 0;
+    std::vector<std::unique_ptr<TreeNodeRecord>> children;
+};
+
+// The nodes of a tree control in one column. Column 0 of each row answers Qt::DisplayRole (its
+// text), Qt::UserRole (its key), Qt::ForegroundRole and Qt::BackgroundRole (a brush, or nothing for
+// no colour of its own) and Qt::FontRole (nothing for the tree's font).
+//
+// While the model holds back (see holdBack), new top-level nodes, with whatever is added under
+// them, wait outside the view and join it in one insertion when release() is called.
+class TreeModel final : public QAbstractItemModel {
+    Q_OBJECT
+
+public:
+    explicit TreeModel(QObject* parent);
+    ~TreeModel() override;
+
+    void holdBack() { m_holdingBack = true; }
+    // The waiting nodes join the view; further nodes join it one by one.
+    void release();
+    void releaseWaiting() const;
+    bool isHoldingBack() const { return m_holdingBack; }
+
+    void clear();
+    TreeNodeRecord* appendTopLevel(const QString& key, const QString& text);
+    TreeNodeRecord* appendChild(TreeNodeRecord* parent, const QString& key, const QString& text);
+    // The node of a key, or null; nodes with an empty key are not found.
+    TreeNodeRecord* find(const QString& key) const { return m_byKey.value(key); }
+    // Every node, waiting ones included.
+    int nodeCount() const { return m_nodeCount; }
+
+    void setForeColor(TreeNodeRecord* node, qint32 color);
+    void setBackColor(TreeNodeRecord* node, std::optional<qint32> color);
+    void setFont(TreeNodeRecord* node, const QFont& font);
+
+    // The node's index, once it has joined the view (invalid before).
+    QModelIndex indexOf(const TreeNodeRecord* node) const;
+    static TreeNodeRecord* recordOf(const QModelIndex& index);
+
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
+    QModelIndex parent(const QModelIndex& child) const override;
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    bool hasChildren(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+private:
+    bool isShown(const TreeNodeRecord* node) const;
+    TreeNodeRecord* added(std::unique_ptr<TreeNodeRecord> node, const QString& key, const QString& text);
+    void changed(TreeNodeRecord* node, int role);
+
+    // Rows [0, m_shownTopLevel) are in the view; the rest wait for release().
+    std::vector<std::unique_ptr<TreeNodeRecord>> m_topLevel;
+    mutable int m_shownTopLevel = 0;
+    bool m_holdingBack = false;
+    QHash<QString, TreeNodeRecord*> m_byKey;
+    int m_nodeCount = 0;
+};
+
+} // namespace tallyboard
