@@ -36,13 +36,21 @@ const TabbedTextDelegate::Columns& TabbedTextDelegate::columnsOf(const QStyleOpt
     constexpr qsizetype MostKept = 4096;
     if (m_columns.size() >= MostKept)
         m_columns.clear();
-    Columns columns;
-    columns.pieces = item.text.split(u'\t');
+    const QStringList pieces = item.text.split(u'\t');
     const QFontMetrics metrics(item.font);
-    const QList<int> lefts = tabbedTextColumns(columns.pieces, metrics, textRect.left(), origin, m_tree.tabStopPositions());
-    columns.spans.reserve(columns.pieces.size());
-    for (qsizetype i = 0; i < columns.pieces.size(); ++i)
-        columns.spans.append({lefts.at(i) - textRect.left(), metrics.horizontalAdvance(columns.pieces.at(i))});
+    const QList<int> lefts = tabbedTextColumns(pieces, metrics, textRect.left(), origin, m_tree.tabStopPositions());
+    Columns columns;
+    columns.height = metrics.height();
+    columns.pieces.reserve(pieces.size());
+    columns.spans.reserve(pieces.size());
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        QStaticText piece(pieces.at(i));
+        piece.setTextFormat(Qt::PlainText);
+        piece.setPerformanceHint(QStaticText::AggressiveCaching);
+        piece.prepare(QTransform(), item.font);
+        columns.pieces.append(std::move(piece));
+        columns.spans.append({lefts.at(i) - textRect.left(), metrics.horizontalAdvance(pieces.at(i))});
+    }
     return *m_columns.insert(key, std::move(columns));
 }
 
@@ -55,12 +63,19 @@ QList<QRect> TabbedTextDelegate::rectsOf(const Columns& columns, const QRect& te
     return rects;
 }
 
+QRect TabbedTextDelegate::textRectOf(const QStyleOptionViewItem& item)
+{
+    QStyleOptionViewItem placeOnly = item;
+    placeOnly.text.clear();
+    return styleOf(item)->subElementRect(QStyle::SE_ItemViewItemText, &placeOnly, item.widget);
+}
+
 QList<QRect> TabbedTextDelegate::columnRects(const QStyleOptionViewItem& option,
                                              const QModelIndex& index) const
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    const QRect textRect = styleOf(item)->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+    const QRect textRect = textRectOf(item);
     return rectsOf(columnsOf(item, textRect), textRect);
 }
 
@@ -69,9 +84,8 @@ void TabbedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 {
     QStyleOptionViewItem item = option;
     initStyleOption(&item, index);
-    const QRect textRect = styleOf(item)->subElementRect(QStyle::SE_ItemViewItemText, &item, item.widget);
+    const QRect textRect = textRectOf(item);
     const Columns& columns = columnsOf(item, textRect);
-    const QList<QRect> rects = rectsOf(columns, textRect);
 
     // The window marks nodes with colours of its own; the style's focus frame and hover shading
     // would cover them.
@@ -84,8 +98,10 @@ void TabbedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setClipRect(option.rect);
     painter->setFont(item.font);
     painter->setPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
+    // Where a single line of text centred in the text area starts, as QPainter::drawText puts it.
+    const int top = textRect.top() + (textRect.height() - columns.height) / 2;
     for (qsizetype i = 0; i < columns.pieces.size(); ++i)
-        painter->drawText(rects.at(i), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, columns.pieces.at(i));
+        painter->drawStaticText(textRect.left() + columns.spans.at(i).first, top, columns.pieces.at(i));
     painter->restore();
 }
 

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 #include <QPair>
+#include <QStaticText>
 #include <QStringList>
 #include <QStyledItemDelegate>
 
@@ -28,15 +29,19 @@ public:
     QList<QRect> columnRects(const QStyleOptionViewItem& option, const QModelIndex& index) const;
 
 private:
-    // A text's pieces and where each lies across its row: its left edge from the text area's left
-    // edge, and its width.
+    // A text's pieces, each shaped once, and where each lies across its row: its left edge from the
+    // text area's left edge, and its width.
     struct Columns {
-        QStringList pieces;
+        QList<QStaticText> pieces;
         QList<QPair<int, int>> spans;
+        int height = 0; // of a line of the font
     };
     // Laid out once for each text, font, place of the text area and set of tab stops, and kept:
-    // painting a tree would otherwise measure every row's text on every paint.
+    // painting a tree would otherwise shape and measure every row's text on every paint.
     const Columns& columnsOf(const QStyleOptionViewItem& item, const QRect& textRect) const;
+    // Where the style puts an item's text. It depends on the item's place and features, not on the
+    // text, which the style would lay out only to throw the layout away.
+    static QRect textRectOf(const QStyleOptionViewItem& item);
     QList<QRect> rectsOf(const Columns& columns, const QRect& textRect) const;
 
     TreeControl& m_tree;
