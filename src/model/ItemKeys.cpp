@@ -28,7 +28,12 @@ int unitFromIndexKey(qint32 indexKey)
 
 int itemFromIndexKey(const QString& indexKeyText)
 {
-    return int(quint32(toInt32(indexKeyText)) & 0xFF);
+    return itemFromIndexKey(toInt32(indexKeyText));
+}
+
+int itemFromIndexKey(qint32 indexKey)
+{
+    return int(quint32(indexKey) & 0xFF);
 }
 
 qint16 unitNumberFromKey(const QString& key)

@@ -12,6 +12,8 @@ namespace tallyboard::keys {
 int unitFromIndexKey(qint32 indexKey);
 // The text as a 32-bit integer (halves to even), then its bits 0 to 7.
 int itemFromIndexKey(const QString& indexKeyText);
+// Bits 0 to 7 of the key.
+int itemFromIndexKey(qint32 indexKey);
 // The second component as a number; -1 when the key holds no dot.
 qint16 unitNumberFromKey(const QString& key);
 // The key up to its second dot ("1.3.2.4.1" gives "1.3"; "1.3" gives "1"; "13" gives "").

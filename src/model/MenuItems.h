@@ -24,6 +24,8 @@ inline const Member Entered{"Entered"};
 inline const Member TotalSeconds{"TotalSeconds"};
 inline const Member TotalMinutes{"TotalMinutes"};
 inline const Member LastDate{"LastDate"};
+// Completed(MinSeconds)
+inline const Method Completed{"Completed", 1};
 } // namespace itemMember
 
 } // namespace tallyboard

@@ -38,12 +38,33 @@ QString hoursAndMinutes(qint32 totalMinutes)
     return twoDigits(hours) + QStringLiteral(" Hr ") + twoDigits(minutes) + QStringLiteral(" Min");
 }
 
-// A tool that never received a date shows none.
-QString shortDate(const QVariant& lastDate, const QLocale& locale)
-{
-    const QDateTime date = lastDate.toDateTime();
-    return date.isValid() ? locale.toString(date.date(), QLocale::ShortFormat) : QString();
-}
+// The locale's short dates of the tools. A learner's tools share few dates, and the locale
+// formats each one anew, so the last one is kept.
+class ShortDates {
+public:
+    explicit ShortDates(const QLocale& locale)
+        : m_locale(locale)
+    {
+    }
+    // A tool that never received a date shows none.
+    QString of(const QVariant& lastDate)
+    {
+        const QDateTime dateTime = lastDate.toDateTime();
+        if (!dateTime.isValid())
+            return {};
+        const QDate date = dateTime.date();
+        if (date != m_date) {
+            m_date = date;
+            m_text = m_locale.toString(date, QLocale::ShortFormat);
+        }
+        return m_text;
+    }
+
+private:
+    const QLocale& m_locale;
+    QDate m_date;
+    QString m_text;
+};
 
 struct ItemHead {
     qint32 indexKey;
@@ -101,6 +122,8 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
                          const NodeSink& sink)
 {
     QString lastLessonKey;
+    const QVariantList completedArguments{look.minSecondsForToolComplete};
+    ShortDates shortDates(locale);
     ICollection& collection = menuCollection(menuData);
     const int count = collection.Count();
     for (int position = 1; position <= count; ++position) {
@@ -112,7 +135,7 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
         const ItemHead head = headOf(item, indexKey);
         const qint16 itemType = toInt16(itemMember::ItemType.read(item));
         if (itemType == LessonItem) {
-            QString text = numberText(keys::itemFromIndexKey(QString::number(head.indexKey))) + Tab + head.title;
+            QString text = numberText(keys::itemFromIndexKey(head.indexKey)) + Tab + head.title;
             const qint32 minutes = toInt32(itemMember::TotalMinutes.read(item));
             if (minutes > 0)
                 text += Tab + Tab + Tab + hoursAndMinutes(minutes);
@@ -121,11 +144,11 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
             sink(nodeOf(head, std::move(text), look.lesson, entered ? look.enteredForeRGB : look.lesson.foreRGB));
         } else if (itemType == ToolItem) {
             const qint32 seconds = toInt32(itemMember::TotalSeconds.read(item));
-            const bool completed = toFlag(callMember(item, "Completed", {look.minSecondsForToolComplete}));
+            const bool completed = toFlag(itemMember::Completed.call(item, completedArguments));
             const bool entered = toFlag(itemMember::Entered.read(item));
             QString text = head.title;
             if (completed)
-                text += Tab + shortDate(itemMember::LastDate.read(item), locale) + Tab + hoursAndMinutes(seconds / 60);
+                text += Tab + shortDates.of(itemMember::LastDate.read(item)) + Tab + hoursAndMinutes(seconds / 60);
             else if (!entered)
                 text += Tab + QStringLiteral("N/A") + Tab;
             NodeDescription node =

@@ -5,8 +5,7 @@
 #include <QHash>
 #include <QMetaMethod>
 #include <QMetaProperty>
-
-#include <array>
+#include <QVarLengthArray>
 
 namespace tallyboard {
 
@@ -116,65 +115,94 @@ void writeMember(QObject* object, const char* name, const QVariant& value)
                               QStringLiteral("%1 refused the value").arg(QLatin1String(name)));
 }
 
-QVariant callMember(QObject* object, const char* name, const QVariantList& arguments)
-{
-    requireObject(object);
-    constexpr qsizetype maxArguments = 10;
-    if (arguments.size() > maxArguments)
-        throwMissing(object, name);
+namespace {
 
-    const QMetaMethod method = findMethod(object->metaObject(), name, int(arguments.size()));
+constexpr qsizetype MostArguments = 10;
+
+// Calls a method found for the object's class, with the arguments converted to its parameters.
+QVariant invoke(const QMetaMethod& method, QObject* object, const char* name, const QVariantList& arguments)
+{
     if (!method.isValid())
         throwMissing(object, name);
-
-    QVariantList converted;
-    converted.reserve(arguments.size());
-    for (qsizetype i = 0; i < arguments.size(); ++i)
+    QVarLengthArray<QVariant, 4> converted;
+    QVarLengthArray<void*, 5> argv{nullptr};
+    for (qsizetype i = 0; i < arguments.size(); ++i) {
         converted.append(convertedTo(arguments.at(i), method.parameterMetaType(int(i)), name));
-
-    std::array<QGenericArgument, maxArguments> generic{};
-    for (qsizetype i = 0; i < converted.size(); ++i)
-        generic[i] = QGenericArgument(method.parameterMetaType(int(i)).name(), converted[i].constData());
-
-    QVariant result;
-    QGenericReturnArgument returnArgument;
-    if (method.returnMetaType().isValid() && method.returnMetaType().id() != QMetaType::Void) {
-        result = QVariant(method.returnMetaType());
-        returnArgument = QGenericReturnArgument(method.returnMetaType().name(), result.data());
+        argv.append(converted.back().data());
     }
-    const bool invoked =
-        method.invoke(object, Qt::DirectConnection, returnArgument, generic[0], generic[1], generic[2],
-                      generic[3], generic[4], generic[5], generic[6], generic[7], generic[8], generic[9]);
-    if (!invoked)
+    QVariant result;
+    const QMetaType returnType = method.returnMetaType();
+    if (returnType.isValid() && returnType.id() != QMetaType::Void) {
+        result = QVariant(returnType);
+        argv[0] = result.data();
+    }
+    // The object's own dispatch, as a direct call of QMetaMethod::invoke makes it, without its
+    // comparisons of type names.
+    if (QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, method.methodIndex(), argv.data()) >= 0)
         throw AutomationError(AutomationError::MemberNotSupported,
                               QStringLiteral("The call of %1 failed").arg(QLatin1String(name)));
     return result;
 }
 
-QMetaProperty Member::propertyOf(const QObject* object) const
+} // namespace
+
+QVariant callMember(QObject* object, const char* name, const QVariantList& arguments)
+{
+    requireObject(object);
+    if (arguments.size() > MostArguments)
+        throwMissing(object, name);
+    return invoke(findMethod(object->metaObject(), name, int(arguments.size())), object, name, arguments);
+}
+
+QVariant Method::call(QObject* object, const QVariantList& arguments) const
+{
+    requireObject(object);
+    if (arguments.size() != m_parameterCount || arguments.size() > MostArguments)
+        throwMissing(object, m_name);
+    const QMetaObject* meta = object->metaObject();
+    if (meta != m_meta) {
+        m_method = findMethod(meta, m_name, m_parameterCount);
+        m_meta = meta;
+    }
+    return invoke(m_method, object, m_name, arguments);
+}
+
+const QMetaProperty& Member::propertyOf(const QObject* object) const
 {
     requireObject(object);
     const QMetaObject* meta = object->metaObject();
     if (meta != m_meta) {
-        m_index = propertyIndex(meta, m_name);
+        const int index = propertyIndex(meta, m_name);
+        m_property = index < 0 ? QMetaProperty() : meta->property(index);
         m_meta = meta;
     }
-    if (m_index < 0)
+    if (!m_property.isValid())
         throwMissing(object, m_name);
-    return meta->property(m_index);
+    return m_property;
 }
 
 QVariant Member::read(const QObject* object) const
 {
-    const QMetaProperty property = propertyOf(object);
+    const QMetaProperty& property = propertyOf(object);
     if (!property.isReadable())
         throwMissing(object, m_name);
-    return property.read(object);
+    // The object's own dispatch, as QMetaProperty::read makes it, into a value of the property's
+    // type made once: a fill reads thousands of members, and read() makes and copies a second one.
+    const QMetaType type = property.metaType();
+    if (type.id() == QMetaType::QVariant)
+        return property.read(object);
+    QVariant value(type);
+    int status = -1;
+    void* argv[] = {value.data(), &value, &status};
+    QMetaObject::metacall(const_cast<QObject*>(object), QMetaObject::ReadProperty, property.propertyIndex(), argv);
+    if (status == -1 && argv[0] != value.data())
+        return QVariant(type, argv[0]); // the class gave a pointer to a value of its own
+    return value;
 }
 
 void Member::write(QObject* object, const QVariant& value) const
 {
-    const QMetaProperty property = propertyOf(object);
+    const QMetaProperty& property = propertyOf(object);
     if (!property.isWritable())
         throwMissing(object, m_name);
     if (!property.write(object, convertedTo(value, property.metaType(), m_name)))

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMetaMethod>
 #include <QMetaProperty>
 #include <QObject>
 #include <QVariant>
@@ -28,11 +29,30 @@ public:
     void write(QObject* object, const QVariant& value) const;
 
 private:
-    QMetaProperty propertyOf(const QObject* object) const;
+    const QMetaProperty& propertyOf(const QObject* object) const;
 
     const char* m_name;
-    mutable const QMetaObject* m_meta = nullptr; // the class m_index belongs to
-    mutable int m_index = -1;
+    mutable const QMetaObject* m_meta = nullptr; // the class m_property belongs to
+    mutable QMetaProperty m_property;            // invalid when that class has no such property
+};
+
+// One invokable method or slot of the host's objects, found once for each class it meets, as
+// Member finds a property. Fails as callMember does.
+class Method {
+public:
+    constexpr Method(const char* name, int parameterCount)
+        : m_name(name)
+        , m_parameterCount(parameterCount)
+    {
+    }
+    // As many arguments as the method has parameters.
+    QVariant call(QObject* object, const QVariantList& arguments) const;
+
+private:
+    const char* m_name;
+    int m_parameterCount;
+    mutable const QMetaObject* m_meta = nullptr; // the class m_method belongs to
+    mutable QMetaMethod m_method;                // invalid when that class has no such method
 };
 
 } // namespace tallyboard
