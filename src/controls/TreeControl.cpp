@@ -118,6 +118,7 @@ void TreeNode::setSelected(bool selected)
 
 void TreeNodes::Clear()
 {
+    m_lastRelative = nullptr;
     m_model.clear();
 }
 
@@ -138,10 +139,13 @@ TreeNode TreeNodes::Add(const QString& Relative, int Relationship, const QString
     if (Relationship != tvwChild)
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("Relationship %1 is not supported").arg(Relationship));
-    TreeNodeRecord* parent = m_model.find(Relative);
+    // A fill adds a lesson's tools one after another.
+    TreeNodeRecord* parent =
+        m_lastRelative && m_lastRelative->key == Relative ? m_lastRelative : m_model.find(Relative);
     if (!parent)
         throwInvalidKey(QStringLiteral("No node has the key \"%1\""), Relative);
     requireNewKey(Key);
+    m_lastRelative = parent;
     return TreeNode(m_model.appendChild(parent, Key, Text), &m_tree);
 }
 
@@ -175,6 +179,7 @@ TreeControl::TreeControl(QWidget* parent)
     setDragEnabled(false);
     setMouseTracking(true);
     viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false); // paintEvent fills it
     setItemDelegate(new TabbedTextDelegate(*this)); // owned by the tree
 }
 
@@ -346,11 +351,17 @@ void TreeControl::focusOutEvent(QFocusEvent* event)
         emit LostFocus();
 }
 
+// The node area's background is the picture, and the base colour where the picture does not reach
+// (the viewport does not fill itself first: that would be a second fill of every pixel).
 void TreeControl::paintEvent(QPaintEvent* event)
 {
-    if (!m_picture.isNull()) {
+    {
         QPainter painter(viewport());
-        painter.drawPixmap(0, 0, m_picture);
+        const QRect pictureRect(QPoint(0, 0), m_picture.deviceIndependentSize().toSize());
+        for (const QRect& rect : event->region() - pictureRect)
+            painter.fillRect(rect, palette().brush(QPalette::Base));
+        if (!m_picture.isNull())
+            painter.drawPixmap(0, 0, m_picture);
     }
     QTreeView::paintEvent(event);
 }

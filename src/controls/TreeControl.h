@@ -90,6 +90,7 @@ private:
 
     TreeControl& m_tree;
     TreeModel& m_model;
+    TreeNodeRecord* m_lastRelative = nullptr; // until the nodes are cleared
 };
 
 class TreeControl : public QTreeView {

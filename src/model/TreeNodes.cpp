@@ -20,23 +20,32 @@ namespace {
 const QString Tab = QStringLiteral("\t");
 
 // At least two digits after the sign: "05", "12", "130", "-01".
-QString twoDigits(qint32 number)
+void appendTwoDigits(QString& text, qint32 number)
 {
-    if (number < 0)
-        return u'-' + twoDigits(-number); // the parts of a time are far from the smallest qint32
-    if (number > 9)
-        return QString::number(number);
-    QString text(2, u'0');
-    text[1] = QChar(char16_t(u'0' + number));
-    return text;
+    if (number < 0) {
+        text += u'-';
+        number = -number; // the parts of a time are far from the smallest qint32
+    }
+    if (number > 9) {
+        text += QString::number(number);
+        return;
+    }
+    text += u'0';
+    text += QChar(char16_t(u'0' + number));
 }
 
-QString hoursAndMinutes(qint32 totalMinutes)
+void appendHoursAndMinutes(QString& text, qint32 totalMinutes)
 {
     const qint32 hours = totalMinutes / 60;
     const qint32 minutes = totalMinutes - 60 * hours;
-    return twoDigits(hours) + QStringLiteral(" Hr ") + twoDigits(minutes) + QStringLiteral(" Min");
+    appendTwoDigits(text, hours);
+    text += QLatin1String(" Hr ");
+    appendTwoDigits(text, minutes);
+    text += QLatin1String(" Min");
 }
+
+// Room for what a node's text adds to the item's title.
+constexpr qsizetype RoomBesideTitle = 40;
 
 // The locale's short dates of the tools. A learner's tools share few dates, and the locale
 // formats each one anew, so the last one is kept.
@@ -135,10 +144,16 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
         const ItemHead head = headOf(item, indexKey);
         const qint16 itemType = toInt16(itemMember::ItemType.read(item));
         if (itemType == LessonItem) {
-            QString text = numberText(keys::itemFromIndexKey(head.indexKey)) + Tab + head.title;
+            QString text;
+            text.reserve(head.title.size() + RoomBesideTitle);
+            text += numberText(keys::itemFromIndexKey(head.indexKey));
+            text += Tab;
+            text += head.title;
             const qint32 minutes = toInt32(itemMember::TotalMinutes.read(item));
-            if (minutes > 0)
-                text += Tab + Tab + Tab + hoursAndMinutes(minutes);
+            if (minutes > 0) {
+                text += QLatin1String("\t\t\t");
+                appendHoursAndMinutes(text, minutes);
+            }
             const bool entered = toFlag(itemMember::Entered.read(item));
             lastLessonKey = head.toolId;
             sink(nodeOf(head, std::move(text), look.lesson, entered ? look.enteredForeRGB : look.lesson.foreRGB));
@@ -146,11 +161,17 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
             const qint32 seconds = toInt32(itemMember::TotalSeconds.read(item));
             const bool completed = toFlag(itemMember::Completed.call(item, completedArguments));
             const bool entered = toFlag(itemMember::Entered.read(item));
-            QString text = head.title;
-            if (completed)
-                text += Tab + shortDates.of(itemMember::LastDate.read(item)) + Tab + hoursAndMinutes(seconds / 60);
-            else if (!entered)
-                text += Tab + QStringLiteral("N/A") + Tab;
+            QString text;
+            text.reserve(head.title.size() + RoomBesideTitle);
+            text += head.title;
+            if (completed) {
+                text += Tab;
+                text += shortDates.of(itemMember::LastDate.read(item));
+                text += Tab;
+                appendHoursAndMinutes(text, seconds / 60);
+            } else if (!entered) {
+                text += QLatin1String("\tN/A\t");
+            }
             NodeDescription node =
                 nodeOf(head, std::move(text), look.tool, entered ? look.enteredForeRGB : look.tool.foreRGB);
             node.parentKey = lastLessonKey;

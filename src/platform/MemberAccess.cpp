@@ -119,8 +119,10 @@ namespace {
 
 constexpr qsizetype MostArguments = 10;
 
-// Calls a method found for the object's class, with the arguments converted to its parameters.
-QVariant invoke(const QMetaMethod& method, QObject* object, const char* name, const QVariantList& arguments)
+// Calls a method found for the object's class (invalid for none), with the arguments converted to
+// its parameters; index is its index among all the class's methods.
+QVariant invoke(const QMetaMethod& method, int index, QObject* object, const char* name,
+                const QVariantList& arguments)
 {
     if (!method.isValid())
         throwMissing(object, name);
@@ -138,7 +140,7 @@ QVariant invoke(const QMetaMethod& method, QObject* object, const char* name, co
     }
     // The object's own dispatch, as a direct call of QMetaMethod::invoke makes it, without its
     // comparisons of type names.
-    if (QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, method.methodIndex(), argv.data()) >= 0)
+    if (QMetaObject::metacall(object, QMetaObject::InvokeMetaMethod, index, argv.data()) >= 0)
         throw AutomationError(AutomationError::MemberNotSupported,
                               QStringLiteral("The call of %1 failed").arg(QLatin1String(name)));
     return result;
@@ -151,7 +153,8 @@ QVariant callMember(QObject* object, const char* name, const QVariantList& argum
     requireObject(object);
     if (arguments.size() > MostArguments)
         throwMissing(object, name);
-    return invoke(findMethod(object->metaObject(), name, int(arguments.size())), object, name, arguments);
+    const QMetaMethod method = findMethod(object->metaObject(), name, int(arguments.size()));
+    return invoke(method, method.methodIndex(), object, name, arguments);
 }
 
 QVariant Method::call(QObject* object, const QVariantList& arguments) const
@@ -162,9 +165,10 @@ QVariant Method::call(QObject* object, const QVariantList& arguments) const
     const QMetaObject* meta = object->metaObject();
     if (meta != m_meta) {
         m_method = findMethod(meta, m_name, m_parameterCount);
+        m_index = m_method.methodIndex();
         m_meta = meta;
     }
-    return invoke(m_method, object, m_name, arguments);
+    return invoke(m_method, m_index, object, m_name, arguments);
 }
 
 const QMetaProperty& Member::propertyOf(const QObject* object) const
@@ -172,8 +176,9 @@ const QMetaProperty& Member::propertyOf(const QObject* object) const
     requireObject(object);
     const QMetaObject* meta = object->metaObject();
     if (meta != m_meta) {
-        const int index = propertyIndex(meta, m_name);
-        m_property = index < 0 ? QMetaProperty() : meta->property(index);
+        m_index = propertyIndex(meta, m_name);
+        m_property = m_index < 0 ? QMetaProperty() : meta->property(m_index);
+        m_type = m_property.metaType();
         m_meta = meta;
     }
     if (!m_property.isValid())
@@ -188,15 +193,14 @@ QVariant Member::read(const QObject* object) const
         throwMissing(object, m_name);
     // The object's own dispatch, as QMetaProperty::read makes it, into a value of the property's
     // type made once: a fill reads thousands of members, and read() makes and copies a second one.
-    const QMetaType type = property.metaType();
-    if (type.id() == QMetaType::QVariant)
+    if (m_type.id() == QMetaType::QVariant)
         return property.read(object);
-    QVariant value(type);
+    QVariant value(m_type);
     int status = -1;
     void* argv[] = {value.data(), &value, &status};
-    QMetaObject::metacall(const_cast<QObject*>(object), QMetaObject::ReadProperty, property.propertyIndex(), argv);
+    QMetaObject::metacall(const_cast<QObject*>(object), QMetaObject::ReadProperty, m_index, argv);
     if (status == -1 && argv[0] != value.data())
-        return QVariant(type, argv[0]); // the class gave a pointer to a value of its own
+        return QVariant(m_type, argv[0]); // the class gave a pointer to a value of its own
     return value;
 }
 

@@ -34,6 +34,8 @@ private:
     const char* m_name;
     mutable const QMetaObject* m_meta = nullptr; // the class m_property belongs to
     mutable QMetaProperty m_property;            // invalid when that class has no such property
+    mutable int m_index = -1;                    // among all the class's properties
+    mutable QMetaType m_type;
 };
 
 // One invokable method or slot of the host's objects, found once for each class it meets, as
@@ -53,6 +55,7 @@ private:
     int m_parameterCount;
     mutable const QMetaObject* m_meta = nullptr; // the class m_method belongs to
     mutable QMetaMethod m_method;                // invalid when that class has no such method
+    mutable int m_index = -1;                    // among all the class's methods
 };
 
 } // namespace tallyboard
