@@ -1,5 +1,6 @@
 // Speed of the tool as the reference host drives it: start-up, choosing the largest unit (against a
-// bare QTreeWidget filled with the same nodes), a mouse move over the lessons and the cursor check.
+// bare QTreeWidget filled with the same nodes), the lesson tree's paint, a mouse move over the
+// lessons and the cursor check.
 // Runs on the offscreen platform; README.md, "Benchmarks", gives the goals.
 #include "CourseFile.h"
 #include "HostMainWindow.h"
@@ -541,7 +542,38 @@ void UnitClickBaseline(benchmark::State& state, CourseKind kind)
     record(keyOf("UnitClickBaseline", kind), perIteration(total, state), state);
 }
 
-// --- 4. a mouse move over the lessons, and 5. the cursor check ---
+// --- 4. the lesson tree's paint ---
+
+[[gnu::noinline]] double timedPaint(QWidget* viewport)
+{
+    const auto begin = Clock::now();
+    viewport->repaint();
+    return secondsSince(begin);
+}
+
+// The whole lesson tree painted again, showing the unit with the most lessons: the largest unit
+// (255 lessons) of the largest course, the sample's unit of six lessons.
+void LessonTreePaint(benchmark::State& state, CourseKind kind)
+{
+    Session session(kind);
+    if (session.started())
+        session.click(session.units().big);
+    if (!session.started() || session.lessonTree->model()->rowCount() != session.units().bigLessons) {
+        state.SkipWithError("the unit's lessons are not shown");
+        return;
+    }
+    QWidget* viewport = session.lessonTree->viewport();
+    double total = 0;
+    for (auto _ : state) {
+        const double seconds = timedPaint(viewport);
+        state.SetIterationTime(seconds);
+        total += seconds;
+    }
+    state.counters["lessons"] = session.units().bigLessons;
+    record(keyOf("LessonTreePaint", kind), perIteration(total, state), state);
+}
+
+// --- 5. a mouse move over the lessons, and 6. the cursor check ---
 
 // A session whose lesson tree shows the largest unit, with the centres of two neighbouring lessons
 // from the given row on. The top row is a case of its own: the view takes an extra size hint on
@@ -660,12 +692,19 @@ void reportGoals()
         bool ratio;
     };
     const std::string largest = courseName(CourseKind::Largest);
+    const std::string sample = courseName(CourseKind::Sample);
+    // The largest unit's paint against the sample's six lessons, both measured in this run.
+    const auto bigPaint = figure("LessonTreePaint/" + largest);
+    const auto smallPaint = figure("LessonTreePaint/" + sample);
+    if (bigPaint && smallPaint && *smallPaint > 0)
+        runs["LessonTreePaintRatio"].emplace_back(1, *bigPaint / *smallPaint);
     const Goal goals[] = {
         {"unit click on the largest unit within 16 ms", "UnitClick/" + largest, 16e-3, false},
-        {"unit click within 1.5 times its baseline", "UnitClickRatio/" + largest, 1.5, true},
-        {"a mouse move over the lessons under 0.1 ms", "LessonMouseMove/" + largest, 1e-4, false},
-        {"... over the top two lessons under 0.1 ms", "LessonMouseMoveTopRow/" + largest, 1e-4, false},
-        {"a cursor check tick under 0.1 ms", "CursorCheckTick/" + largest, 1e-4, false},
+        {"unit click within 0.75 times its baseline", "UnitClickRatio/" + largest, 0.75, true},
+        {"its lessons' paint within 1.2 times six lessons'", "LessonTreePaintRatio", 1.2, true},
+        {"a mouse move over the lessons under 0.05 ms", "LessonMouseMove/" + largest, 5e-5, false},
+        {"... over the top two lessons under 0.05 ms", "LessonMouseMoveTopRow/" + largest, 5e-5, false},
+        {"a cursor check tick under 0.05 ms", "CursorCheckTick/" + largest, 5e-5, false},
         {"start-up on the largest course under 250 ms", "Startup/" + largest, 250e-3, false},
     };
     std::printf("\nGoals (largest course; the median of the repetitions):\n");
@@ -723,6 +762,7 @@ int main(int argc, char** argv)
     add("Startup", Startup, benchmark::kMillisecond);
     add("UnitClickBaseline", UnitClickBaseline, benchmark::kMillisecond);
     add("UnitClick", UnitClick, benchmark::kMillisecond);
+    add("LessonTreePaint", LessonTreePaint, benchmark::kMillisecond);
     add("LessonMouseMove", LessonMouseMove, benchmark::kMicrosecond, 1, "LessonMouseMove");
     add("LessonMouseMoveTopRow", LessonMouseMove, benchmark::kMicrosecond, 0, "LessonMouseMoveTopRow");
     add("CursorCheckTick", CursorCheckTick, benchmark::kMicrosecond);

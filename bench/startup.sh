@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Whole-process start-up: tallyboard-host from its start to the written report, against a bare Qt
 # program that shows a tree of as many nodes, timed by hyperfine offscreen and under one Xvfb, on
-# the sample and on the largest course. Prints each ratio; the goal is at most 1.5.
+# the sample and on the largest course. Prints each ratio; the goal is at most 1.5. Then the memory
+# of the host with the tool on the largest course and its largest unit chosen, against the bare
+# program with as many nodes: the peak resident size of each (GNU time); the goal is at most 8 MB
+# more.
 #   startup.sh BUILD_DIR
 set -euo pipefail
 
@@ -42,3 +45,15 @@ for platform in offscreen xcb; do
     self=$(realpath "$0")
     "${run[@]}" "$self --measure sample $platform && $self --measure largest $platform ${largest[*]}"
 done
+
+echo
+echo "memory, offscreen: the largest course with unit 1.1 chosen"
+printf 'click unit 1.1\n' >"$work/choose.txt"
+offscreen=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen)
+"${offscreen[@]}" $HOST "${largest[@]}" --script "$work/choose.txt" --report "$work/chosen.json" >/dev/null 2>&1
+host_kib=$(grep -o '"residentKiB": [0-9]*' "$work/chosen.json" | grep -o '[0-9]*$')
+nodes=$(grep -c '"key":' "$work/chosen.json")
+bare_kib=$("${offscreen[@]}" $BARE "$nodes" --resident 2>/dev/null)
+awk -v host="$host_kib" -v bare="$bare_kib" -v nodes="$nodes" \
+    'BEGIN { printf "nodes %d: host %.1f MB, bare %.1f MB, %.1f MB more (goal: at most 8)\n",
+             nodes, host / 1024, bare / 1024, (host - bare) / 1024 }'

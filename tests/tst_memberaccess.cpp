@@ -67,6 +67,8 @@ class UnitRecord : public QObject {
     Q_PROPERTY(QString Title MEMBER m_title)
 
 public:
+    Q_INVOKABLE QString Describe(const QString& prefix, int times) const { return prefix + QString::number(times); }
+
     int m_number = 3;
     QString m_title = QStringLiteral("Unit three");
 };
@@ -280,6 +282,18 @@ void TestMemberAccess::aMemberFollowsTheClassOfEachObject()
     QCOMPARE(errorOf([&] { count.read(&unit); }), qint32(AutomationError::MemberNotSupported));
     QCOMPARE(errorOf([&] { count.read(nullptr); }), qint32(AutomationError::ObjectRequired));
     QCOMPARE(errorOf([&] { Member("Version").write(&lesson, 2); }), qint32(AutomationError::MemberNotSupported));
+
+    // Methods the same way, with the arguments converted as callMember converts them.
+    const Method describe("Describe", 2);
+    QCOMPARE(describe.call(&lesson, {QStringLiteral("ab"), QStringLiteral("2")}), QVariant(QStringLiteral("abab")));
+    QCOMPARE(describe.call(&unit, {QStringLiteral("ab"), 2}), QVariant(QStringLiteral("ab2")));
+    QCOMPARE(describe.call(&lesson, {QStringLiteral("c"), 3}), QVariant(QStringLiteral("ccc")));
+    const Method completed("Completed", 1);
+    QCOMPARE(completed.call(&lesson, {qint16(45)}), QVariant(false));
+    QCOMPARE(lesson.m_lastMinSeconds, std::optional<short>(45));
+    QCOMPARE(errorOf([&] { completed.call(&unit, {qint16(45)}); }), qint32(AutomationError::MemberNotSupported));
+    QCOMPARE(errorOf([&] { completed.call(&lesson, {}); }), qint32(AutomationError::MemberNotSupported));
+    QCOMPARE(errorOf([&] { completed.call(&lesson, {QStringLiteral("soon")}); }), qint32(AutomationError::TypeMismatch));
 }
 
 QTEST_GUILESS_MAIN(TestMemberAccess)

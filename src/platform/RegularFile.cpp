@@ -39,12 +39,30 @@ QByteArray readRegularFile(const QString& path, qint64 limit)
     if (!file.open(QIODevice::ReadOnly))
         throw AutomationError(AutomationError::FileNotFound,
                               QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
-    // At most one byte past the limit: a file that grew meanwhile is still refused, not read whole.
-    const QByteArray content = file.read(limit + 1);
-    if (content.size() > limit)
+    // Room for what the file holds and a byte more, grown while it grows, up to one byte past the
+    // limit: a file that grew meanwhile is still refused, not read whole, and a small file does not
+    // cost a buffer of the limit's size.
+    QByteArray content(qMin(info.size(), limit) + 1, Qt::Uninitialized);
+    qint64 filled = 0;
+    for (;;) {
+        if (filled == content.size()) {
+            if (filled > limit)
+                break;
+            content.resize(qMin(2 * filled, limit + 1));
+        }
+        const qint64 got = file.read(content.data() + filled, content.size() - filled);
+        if (got < 0)
+            throw AutomationError(AutomationError::FileNotFound,
+                                  QStringLiteral("%1 could not be read: %2").arg(path, file.errorString()));
+        if (got == 0)
+            break;
+        filled += got;
+    }
+    if (filled > limit)
         throw AutomationError(
             AutomationError::Overflow,
             QStringLiteral("%1 is more than the %2 bytes it may have").arg(path).arg(limit));
+    content.truncate(filled);
     return content;
 }
 
