@@ -31,6 +31,7 @@
 #include <QStatusBar>
 #include <QTextStream>
 #include <QTimer>
+#include <QTranslator>
 
 #include <algorithm>
 
@@ -488,6 +489,10 @@ int hostMain(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QTranslator translator; // the host's own texts in the learner's language, when it has them
+    if (translator.load(QLocale(), QStringLiteral("tallyboard-host"), QStringLiteral("_"),
+                        QStringLiteral(":/tallyboard-host/translations")))
+        QCoreApplication::installTranslator(&translator);
     QCoreApplication::setApplicationName(QStringLiteral("tallyboard-host"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLYBOARD_VERSION_STRING));
     QTextStream out(stdout);

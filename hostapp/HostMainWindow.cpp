@@ -9,7 +9,7 @@ HostMainWindow::HostMainWindow(QWidget* parent)
     : QMainWindow(parent)
     , m_mdiArea(new QMdiArea(this))
 {
-    setWindowTitle(QStringLiteral("Tallyboard host"));
+    setWindowTitle(tr("Tallyboard host"));
     setCentralWidget(m_mdiArea);
     // Made now, so that they are part of the window before the executable fills them.
     menuBar();

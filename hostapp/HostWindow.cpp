@@ -17,13 +17,13 @@ HostWindow::HostWindow(QWidget* parent)
     : HostMainWindow(parent)
 {
     setObjectName(QStringLiteral("HostWindow"));
-    QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    QMenu* tools = menuBar()->addMenu(tr("&Tools"));
     tools->setObjectName(QStringLiteral("menuTools"));
-    m_launch = tools->addAction(QStringLiteral("&Tallyboard"));
+    m_launch = tools->addAction(tr("&Tallyboard"));
     m_launch->setObjectName(QStringLiteral("actionTallyboard"));
     connect(m_launch, &QAction::triggered, this, &HostWindow::launchRequested);
 
-    auto* dock = new QDockWidget(QStringLiteral("Calls on the host"), this); // owned by the window
+    auto* dock = new QDockWidget(tr("Calls on the host"), this); // owned by the window
     dock->setObjectName(QStringLiteral("hostCallsDock"));
     dock->setFeatures(QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
     m_calls = new QListWidget(dock); // owned by the dock
@@ -34,10 +34,10 @@ HostWindow::HostWindow(QWidget* parent)
     // MDI area's lower part, the tool's exit button with it, on a 1024 x 768 screen. The status bar
     // shows the last call.
     dock->hide();
-    QMenu* view = menuBar()->addMenu(QStringLiteral("&View"));
+    QMenu* view = menuBar()->addMenu(tr("&View"));
     view->setObjectName(QStringLiteral("menuView"));
     view->addAction(dock->toggleViewAction());
-    statusBar()->showMessage(QStringLiteral("Ready"));
+    statusBar()->showMessage(tr("Ready"));
 }
 
 HostWindow::~HostWindow() = default;
@@ -57,7 +57,7 @@ void HostWindow::showCall(const HostCall& call)
 
 void HostWindow::showNote(const QString& text)
 {
-    m_calls->addItem(QStringLiteral("host: ") + text);
+    m_calls->addItem(tr("host: %1", "a line of the calls on the host").arg(text));
     m_calls->scrollToBottom();
     statusBar()->showMessage(text);
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QBrush>
 #include <QColor>
+#include <QCoreApplication>
 #include <QFont>
 #include <QLabel>
 #include <QMainWindow>
@@ -24,6 +25,11 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr double TwipsPerInch = 1440.0;
+
+// The context of the summary's texts, which follow the host's language.
+struct Summary {
+    Q_DECLARE_TR_FUNCTIONS(Summary)
+};
 
 template <typename T> T* namedChild(QWidget* window, const char* name)
 {
@@ -352,23 +358,23 @@ QString describeCall(const HostCall& call)
 QString describeWindow(QWidget* window, const MenuCollection* menu)
 {
     if (!window)
-        return QStringLiteral("The tool has no window.\n");
+        return Summary::tr("The tool has no window.") + u'\n';
     const QRect outer = outerGeometry(window);
-    QString out = QStringLiteral("Window \"%1\": %2, %3 x %4 pixels outside, %5 x %6 inside\n")
-                      .arg(window->windowTitle(),
-                           window->isVisible() ? QStringLiteral("shown") : QStringLiteral("hidden"))
+    QString out = Summary::tr("Window \"%1\": %2, %3 x %4 pixels outside, %5 x %6 inside")
+                      .arg(window->windowTitle(), window->isVisible() ? Summary::tr("shown") : Summary::tr("hidden"))
                       .arg(outer.width())
                       .arg(outer.height())
                       .arg(window->width())
-                      .arg(window->height());
+                      .arg(window->height()) +
+                  u'\n';
     if (auto* user = namedChild<QLabel>(window, "lblUserName"))
-        out += QStringLiteral("Learner: %1\n").arg(user->text());
+        out += Summary::tr("Learner: %1").arg(user->text()) + u'\n';
 
     QTreeView* units = unitTreeOf(window);
     QTreeView* lessons = lessonTreeOf(window);
     const QString chosen = chosenUnitKey(lessons);
     if (units) {
-        out += QStringLiteral("Units (> chosen, + entered):\n");
+        out += Summary::tr("Units (> chosen, + entered):") + u'\n';
         for (const QModelIndex& unit : childrenOf(units, {})) {
             const QString key = keyOf(unit);
             const MenuItem* item = menu ? menu->find(key) : nullptr;
@@ -379,10 +385,10 @@ QString describeWindow(QWidget* window, const MenuCollection* menu)
         }
     }
     if (lessons && lessons->model() && lessons->model()->rowCount() > 0) {
-        out += QStringLiteral("Lessons of unit %1:\n").arg(chosen);
+        out += Summary::tr("Lessons of unit %1:").arg(chosen) + u'\n';
         describeNodes(out, lessons, {}, 0);
     } else {
-        out += QStringLiteral("No unit chosen: the lesson tree is empty.\n");
+        out += Summary::tr("No unit chosen: the lesson tree is empty.") + u'\n';
     }
     return out;
 }

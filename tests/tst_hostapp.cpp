@@ -27,6 +27,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
+#include <functional>
+
 using namespace tallyboard::host;
 
 namespace {
@@ -150,10 +153,17 @@ class TestHostApp : public QObject {
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
 
-    Run runHost(const QStringList& arguments)
+    // language: the LANG the host runs under; none keeps the test's own.
+    Run runHost(const QStringList& arguments, const QString& language = {})
     {
         QProcess host;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        if (!language.isEmpty()) {
+            environment.remove(QStringLiteral("LC_ALL"));
+            environment.remove(QStringLiteral("LC_MESSAGES"));
+            environment.remove(QStringLiteral("LANGUAGE"));
+            environment.insert(QStringLiteral("LANG"), language);
+        }
         // No display: the host must choose the offscreen platform itself.
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
@@ -416,6 +426,54 @@ private slots:
         QVERIFY(report[QStringLiteral("window")].isNull());
         QCOMPARE(report[QStringLiteral("hostEnabled")], QJsonValue(true));
         QVERIFY(run.out.contains(QStringLiteral("Init false")));
+    }
+
+    // The tool's own words and the host's follow the learner's language; the texts the tool sends
+    // the host do not, since hosts may match them.
+    void theLearnersLanguage_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("notEntered"); // a tool's text that was never entered
+        QTest::addColumn<QString>("studied");    // the end of a studied tool's text
+        QTest::addColumn<QString>("unitsLine");  // the summary's heading of the units
+        QTest::newRow("English") << "C.UTF-8" << "Pronunciation: b and v\tN/A\t" << "\t00 Hr 01 Min"
+                                 << "Units (> chosen, + entered):";
+        QTest::newRow("German") << "de_DE.UTF-8" << "Pronunciation: b and v\tk. A.\t"
+                                << "\t00 Std. 01 Min." << "Einheiten (> gewählt, + begonnen):";
+        QTest::newRow("Spanish") << "es_ES.UTF-8" << "Pronunciation: b and v\tN/D\t" << "\t00 h 01 min"
+                                 << "Unidades (> elegida, + empezada):";
+    }
+    void theLearnersLanguage()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, notEntered);
+        QFETCH(QString, studied);
+        QFETCH(QString, unitsLine);
+        const Run run = runHost({"--report", "report.json"}, language);
+        QCOMPARE(run.status, 0);
+        QVERIFY2(run.out.contains(unitsLine), qPrintable(run.out));
+        QStringList texts;
+        std::function<void(const QJsonArray&)> collect = [&](const QJsonArray& nodes) {
+            for (const QJsonValue& node : nodes) {
+                texts << node[QStringLiteral("text")].toString();
+                collect(node[QStringLiteral("children")].toArray());
+            }
+        };
+        collect(readJson(path(QStringLiteral("report.json")))[QStringLiteral("window")][QStringLiteral("lessonTree")]
+                    [QStringLiteral("nodes")]
+                        .toArray());
+        QVERIFY2(texts.contains(notEntered), qPrintable(texts.join(u'|')));
+        QVERIFY2(std::any_of(texts.cbegin(), texts.cend(), [&](const QString& text) { return text.endsWith(studied); }),
+                 qPrintable(texts.join(u'|')));
+
+        const QString tools = copyOfSampleTools();
+        QVERIFY(QFile::remove(tools + QStringLiteral("/Tallyboard/tallyboard.cfg")));
+        const Run failed = runHost({"--tools", tools, "--report", "report.json"}, language);
+        QCOMPARE(failed.status, 1);
+        const QJsonArray calls = readJson(path(QStringLiteral("report.json")))[QStringLiteral("calls")].toArray();
+        QVERIFY(calls.size() >= 2);
+        QVERIFY(calls[0][QStringLiteral("Text")].toString().startsWith(QLatin1String("File ")));
+        QVERIFY(calls[1][QStringLiteral("Text")].toString().startsWith(QLatin1String("Configuration Error")));
     }
 
     // The skin check reads the skin the host would hand the tool, also for an empty tools folder.

@@ -6,6 +6,8 @@
 #include <tallyboard/IResTalk.h>
 #include <tallyboard/IToolManager.h>
 
+#include "ToolTranslation.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -45,6 +47,8 @@ private:
     IToolManager* manager() const;
     frmTallyboard& form() const;
 
+    // First: the tool's texts are in the learner's language before its window exists.
+    ToolTranslation m_translation;
     WId m_ParentHwnd = 0;
     QPointer<QObject> m_Mgr; // the host's
     QString m_ResID;

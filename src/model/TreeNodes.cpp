@@ -9,8 +9,10 @@
 
 #include <tallyboard/ICollection.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
 
+#include <array>
 #include <optional>
 
 namespace tallyboard {
@@ -34,15 +36,51 @@ void appendTwoDigits(QString& text, qint32 number)
     text += QChar(char16_t(u'0' + number));
 }
 
-void appendHoursAndMinutes(QString& text, qint32 totalMinutes)
-{
-    const qint32 hours = totalMinutes / 60;
-    const qint32 minutes = totalMinutes - 60 * hours;
-    appendTwoDigits(text, hours);
-    text += QLatin1String(" Hr ");
-    appendTwoDigits(text, minutes);
-    text += QLatin1String(" Min");
-}
+// The tool's own words in the nodes, in the learner's language.
+class NodeTexts {
+    Q_DECLARE_TR_FUNCTIONS(NodeTexts)
+
+public:
+    static QString notEntered() { return tr("N/A", "a tool the learner has not entered"); }
+    static QString studyTime()
+    {
+        return tr("%1 Hr %2 Min", "a study time: %1 hours, %2 minutes, each of at least two digits");
+    }
+};
+
+// A study time's words around its hours and minutes, taken apart once for a fill.
+class StudyTimeFormat {
+public:
+    StudyTimeFormat()
+    {
+        const QString format = NodeTexts::studyTime();
+        qsizetype hoursAt = format.indexOf(QLatin1String("%1"));
+        qsizetype minutesAt = format.indexOf(QLatin1String("%2"));
+        if (hoursAt < 0 || minutesAt < 0) { // a translation without both: the source's words
+            m_pieces = {QString(), QStringLiteral(" Hr "), QStringLiteral(" Min")};
+            return;
+        }
+        m_minutesFirst = minutesAt < hoursAt;
+        const qsizetype first = qMin(hoursAt, minutesAt);
+        const qsizetype second = qMax(hoursAt, minutesAt);
+        m_pieces = {format.left(first), format.mid(first + 2, second - first - 2), format.mid(second + 2)};
+    }
+
+    void append(QString& text, qint32 totalMinutes) const
+    {
+        const qint32 hours = totalMinutes / 60;
+        const qint32 minutes = totalMinutes - 60 * hours;
+        text += m_pieces[0];
+        appendTwoDigits(text, m_minutesFirst ? minutes : hours);
+        text += m_pieces[1];
+        appendTwoDigits(text, m_minutesFirst ? hours : minutes);
+        text += m_pieces[2];
+    }
+
+private:
+    std::array<QString, 3> m_pieces;
+    bool m_minutesFirst = false;
+};
 
 // Room for what a node's text adds to the item's title.
 constexpr qsizetype RoomBesideTitle = 40;
@@ -133,6 +171,8 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
     QString lastLessonKey;
     const QVariantList completedArguments{look.minSecondsForToolComplete};
     ShortDates shortDates(locale);
+    const StudyTimeFormat studyTime;
+    const QString notEntered = NodeTexts::notEntered();
     ICollection& collection = menuCollection(menuData);
     const int count = collection.Count();
     for (int position = 1; position <= count; ++position) {
@@ -152,7 +192,7 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
             const qint32 minutes = toInt32(itemMember::TotalMinutes.read(item));
             if (minutes > 0) {
                 text += QLatin1String("\t\t\t");
-                appendHoursAndMinutes(text, minutes);
+                studyTime.append(text, minutes);
             }
             const bool entered = toFlag(itemMember::Entered.read(item));
             lastLessonKey = head.toolId;
@@ -168,9 +208,11 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
                 text += Tab;
                 text += shortDates.of(itemMember::LastDate.read(item));
                 text += Tab;
-                appendHoursAndMinutes(text, seconds / 60);
+                studyTime.append(text, seconds / 60);
             } else if (!entered) {
-                text += QLatin1String("\tN/A\t");
+                text += Tab;
+                text += notEntered;
+                text += Tab;
             }
             NodeDescription node =
                 nodeOf(head, std::move(text), look.tool, entered ? look.enteredForeRGB : look.tool.foreRGB);
