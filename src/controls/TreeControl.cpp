@@ -114,6 +114,21 @@ void TreeNode::setSelected(bool selected)
                                      selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
+void TreeNode::setAccessibleName(const QString& name)
+{
+    model().setAccessibleName(m_node, name);
+}
+
+void TreeNode::setAccessibleDescription(const QString& description)
+{
+    model().setAccessibleDescription(m_node, description);
+}
+
+void TreeNode::setAccessibleSelected(bool selected)
+{
+    model().setAccessibleSelected(m_node, selected);
+}
+
 // --- TreeNodes ---
 
 void TreeNodes::Clear()
@@ -241,6 +256,27 @@ QList<QRect> TreeControl::textColumns(const TreeNode& node) const
     initViewItemOption(&option);
     option.rect = visualRect(index);
     return static_cast<const TabbedTextDelegate*>(itemDelegate())->columnRects(option, index);
+}
+
+void TreeControl::clickAsLearner(const TreeNode& node)
+{
+    const QModelIndex index = indexOf(node);
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        if (!isExpanded(above))
+            return;
+    if (!index.isValid())
+        return;
+    scrollTo(index);
+    const QPoint at = visualRect(index).center();
+    if (!viewport()->rect().contains(at))
+        return;
+    const QPoint global = viewport()->mapToGlobal(at);
+    QMouseEvent move(QEvent::MouseMove, at, global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport(), &move);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport(), &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(viewport(), &release);
 }
 
 QFont TreeControl::changedFont(const QFont& from, FontChange change, int value)

@@ -53,6 +53,12 @@ public:
     bool Selected() const;
     void setSelected(bool selected);
 
+    // What assistive technology reads (see TreeModel); the selected state it is told is this one,
+    // whatever the tree's own selection mark.
+    void setAccessibleName(const QString& name);
+    void setAccessibleDescription(const QString& description);
+    void setAccessibleSelected(bool selected);
+
 private:
     friend class TreeControl;
     QFont font() const;
@@ -127,6 +133,13 @@ public:
     QModelIndex indexOf(const TreeNode& node) const;
     // The node of a row of the view's model, or none.
     TreeNode nodeOf(const QModelIndex& index) const;
+    TreeModel& treeModel() const { return *m_model; }
+    static TreeNodeRecord* recordOf(const TreeNode& node) { return node.m_node; }
+
+    // A learner's click on the node, for assistive technology: the pointer onto its row (scrolled
+    // into view), a press and a release, so that every check of a click applies. A node under a
+    // closed parent cannot be clicked.
+    void clickAsLearner(const TreeNode& node);
 
     // Where each tab-separated piece of the node's text is drawn, in the mouse events' coordinates.
     QList<QRect> textColumns(const TreeNode& node) const;

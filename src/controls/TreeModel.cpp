@@ -6,6 +6,14 @@
 
 namespace tallyboard {
 
+QString accessibleNameOf(const TreeNodeRecord& node)
+{
+    if (!node.accessibleName.isEmpty())
+        return node.accessibleName;
+    QString text = node.text;
+    return text.replace(u'\t', u' ').simplified();
+}
+
 TreeModel::TreeModel(QObject* parent)
     : QAbstractItemModel(parent)
 {
@@ -39,6 +47,7 @@ void TreeModel::clear()
     m_topLevel.clear();
     m_shownTopLevel = 0;
     m_nodeCount = 0;
+    ++m_generation;
     endResetModel();
 }
 
@@ -123,6 +132,23 @@ void TreeModel::setFont(TreeNodeRecord* node, const QFont& font)
     changed(node, Qt::FontRole);
 }
 
+void TreeModel::setAccessibleName(TreeNodeRecord* node, const QString& name)
+{
+    node->accessibleName = name;
+    changed(node, Qt::AccessibleTextRole);
+}
+
+void TreeModel::setAccessibleDescription(TreeNodeRecord* node, const QString& description)
+{
+    node->accessibleDescription = description;
+    changed(node, Qt::AccessibleDescriptionRole);
+}
+
+void TreeModel::setAccessibleSelected(TreeNodeRecord* node, bool selected)
+{
+    node->accessibleSelected = selected;
+}
+
 QModelIndex TreeModel::indexOf(const TreeNodeRecord* node) const
 {
     if (!node || !isShown(node))
@@ -192,6 +218,10 @@ QVariant TreeModel::data(const QModelIndex& index, int role) const
         return node->backColor ? QVariant(QBrush(colorFromValue(*node->backColor))) : QVariant();
     case Qt::FontRole:
         return node->font ? QVariant(*node->font) : QVariant();
+    case Qt::AccessibleTextRole:
+        return accessibleNameOf(*node);
+    case Qt::AccessibleDescriptionRole:
+        return node->accessibleDescription;
     default:
         return {};
     }

@@ -19,15 +19,24 @@ struct TreeNodeRecord {
     std::optional<qint32> foreColor; // none: the tree's text colour
     std::optional<qint32> backColor; // none: the tree's background shows
     std::optional<QFont> font;       // none: the tree's font
+    // What assistive technology reads: the text as a learner reads it (none: the text with its tabs
+    // as spaces), what its colours tell, and whether it is the one chosen.
+    QString accessibleName;
+    QString accessibleDescription;
+    bool accessibleSelected = false;
 
     TreeNodeRecord* parent = nullptr;
     int row = 0;
     std::vector<std::unique_ptr<TreeNodeRecord>> children;
 };
 
+// What a node's accessible name is: its own, or its text with the tabs as spaces.
+QString accessibleNameOf(const TreeNodeRecord& node);
+
 // The nodes of a tree control in one column. Column 0 of each row answers Qt::DisplayRole (its
 // text), Qt::UserRole (its key), Qt::ForegroundRole and Qt::BackgroundRole (a brush, or nothing for
-// no colour of its own) and Qt::FontRole (nothing for the tree's font).
+// no colour of its own) and Qt::FontRole (nothing for the tree's font); Qt::AccessibleTextRole and
+// Qt::AccessibleDescriptionRole give what assistive technology reads.
 //
 // While the model holds back (see holdBack), new top-level nodes, with whatever is added under
 // them, wait outside the view and join it in one insertion when release() is called.
@@ -55,6 +64,15 @@ public:
     void setForeColor(TreeNodeRecord* node, qint32 color);
     void setBackColor(TreeNodeRecord* node, std::optional<qint32> color);
     void setFont(TreeNodeRecord* node, const QFont& font);
+    void setAccessibleName(TreeNodeRecord* node, const QString& name);
+    void setAccessibleDescription(TreeNodeRecord* node, const QString& description);
+    void setAccessibleSelected(TreeNodeRecord* node, bool selected);
+    // Counts the clears: a record of an earlier generation is gone.
+    quint64 generation() const { return m_generation; }
+    // The top-level nodes in the view.
+    int shownTopLevelCount() const { return m_shownTopLevel; }
+    TreeNodeRecord* shownTopLevel(int row) const { return m_topLevel[std::size_t(row)].get(); }
+    bool isShown(const TreeNodeRecord* node) const;
 
     // The node's index, once it has joined the view (invalid before).
     QModelIndex indexOf(const TreeNodeRecord* node) const;
@@ -69,7 +87,6 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    bool isShown(const TreeNodeRecord* node) const;
     TreeNodeRecord* added(std::unique_ptr<TreeNodeRecord> node, const QString& key, const QString& text);
     void changed(TreeNodeRecord* node, int role);
 
@@ -79,6 +96,7 @@ private:
     bool m_holdingBack = false;
     QHash<QString, TreeNodeRecord*> m_byKey;
     int m_nodeCount = 0;
+    quint64 m_generation = 0;
 };
 
 } // namespace tallyboard

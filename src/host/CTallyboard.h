@@ -6,7 +6,7 @@
 #include <tallyboard/IResTalk.h>
 #include <tallyboard/IToolManager.h>
 
-#include "ToolTranslation.h"
+#include "ToolServices.h"
 
 #include <QObject>
 #include <QPointer>
@@ -47,8 +47,8 @@ private:
     IToolManager* manager() const;
     frmTallyboard& form() const;
 
-    // First: the tool's texts are in the learner's language before its window exists.
-    ToolTranslation m_translation;
+    // First: the tool's texts and accessible trees are there before its window is.
+    ToolServices m_services;
     WId m_ParentHwnd = 0;
     QPointer<QObject> m_Mgr; // the host's
     QString m_ResID;

@@ -46,7 +46,28 @@ public:
     {
         return tr("%1 Hr %2 Min", "a study time: %1 hours, %2 minutes, each of at least two digits");
     }
+    // What a screen reader says.
+    static QString studied(const QString& date) { return tr("studied %1", "a tool's last date").arg(date); }
+    static QString studyTimeOf(const QString& time) { return tr("study time %1").arg(time); }
+    static QString chosen() { return tr("chosen", "the unit whose lessons are shown"); }
+    static QString entered() { return tr("entered"); }
+    static QString notEnteredState() { return tr("not entered"); }
+    static QString completed() { return tr("completed", "a tool"); }
+    static QString units() { return tr("Units", "the unit tree"); }
+    static QString lessons() { return tr("Lessons", "the lesson tree before a unit is chosen"); }
+    static QString lessonsOf(const QString& unit) { return tr("Lessons of %1", "the lesson tree").arg(unit); }
 };
+
+QString enteredText(bool entered)
+{
+    return entered ? NodeTexts::entered() : NodeTexts::notEnteredState();
+}
+
+// The pieces of a description, as a screen reader says a list.
+QString listed(const QStringList& states)
+{
+    return states.join(QLatin1String(", "));
+}
 
 // A study time's words around its hours and minutes, taken apart once for a fill.
 class StudyTimeFormat {
@@ -64,6 +85,13 @@ public:
         const qsizetype first = qMin(hoursAt, minutesAt);
         const qsizetype second = qMax(hoursAt, minutesAt);
         m_pieces = {format.left(first), format.mid(first + 2, second - first - 2), format.mid(second + 2)};
+    }
+
+    QString of(qint32 totalMinutes) const
+    {
+        QString text;
+        append(text, totalMinutes);
+        return text;
     }
 
     void append(QString& text, qint32 totalMinutes) const
@@ -136,15 +164,32 @@ QString numberText(qint32 number)
 
 NodeDescription nodeOf(const ItemHead& head, QString text, const NodeLook& level, qint32 foreRGB)
 {
-    return {{}, head.toolId, std::move(text), foreRGB, NoColor, level.fontSize, level.bold};
+    return {{}, head.toolId, std::move(text), foreRGB, NoColor, level.fontSize, level.bold, {}, {}};
 }
 
 } // namespace
+
+QString unitDescription(bool chosen, bool entered)
+{
+    return chosen ? listed({NodeTexts::chosen(), enteredText(entered)}) : enteredText(entered);
+}
+
+QString unitTreeName()
+{
+    return NodeTexts::units();
+}
+
+QString lessonTreeName(const QString& unitTitle)
+{
+    return unitTitle.isEmpty() ? NodeTexts::lessons() : NodeTexts::lessonsOf(unitTitle);
+}
 
 void describeUnitNodes(QObject* menuData, const SkinLook& look, const NodeSink& sink)
 {
     ICollection& collection = menuCollection(menuData);
     std::optional<UnitRuns> unitRuns; // read at the first unit that needs it, once for all
+    const QString enteredDescription = unitDescription(false, true);
+    const QString notEnteredDescription = unitDescription(false, false);
     const int count = collection.Count();
     for (int position = 1; position <= count; ++position) {
         QObject* item = collection.Item(position);
@@ -160,8 +205,10 @@ void describeUnitNodes(QObject* menuData, const SkinLook& look, const NodeSink& 
             entered = unitRuns->entered(qint16(unit));
             itemMember::Entered.write(item, entered);
         }
-        sink(nodeOf(head, numberText(unit) + Tab + head.title, look.unit,
-                    entered ? look.enteredForeRGB : look.unit.foreRGB));
+        NodeDescription node = nodeOf(head, numberText(unit) + Tab + head.title, look.unit,
+                                      entered ? look.enteredForeRGB : look.unit.foreRGB);
+        node.accessibleDescription = entered ? enteredDescription : notEnteredDescription;
+        sink(node);
     }
 }
 
@@ -173,6 +220,12 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
     ShortDates shortDates(locale);
     const StudyTimeFormat studyTime;
     const QString notEntered = NodeTexts::notEntered();
+    // A node's accessible name is its text without the tabs unless given here; its description is
+    // one of these, shared by the nodes.
+    const QString enteredDescription = enteredText(true);
+    const QString notEnteredDescription = enteredText(false);
+    const QString completedDescription = listed({enteredText(true), NodeTexts::completed()});
+    const QString completedNotEnteredDescription = listed({enteredText(false), NodeTexts::completed()});
     ICollection& collection = menuCollection(menuData);
     const int count = collection.Count();
     for (int position = 1; position <= count; ++position) {
@@ -196,7 +249,13 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
             }
             const bool entered = toFlag(itemMember::Entered.read(item));
             lastLessonKey = head.toolId;
-            sink(nodeOf(head, std::move(text), look.lesson, entered ? look.enteredForeRGB : look.lesson.foreRGB));
+            NodeDescription node =
+                nodeOf(head, std::move(text), look.lesson, entered ? look.enteredForeRGB : look.lesson.foreRGB);
+            if (minutes > 0)
+                node.accessibleName = listed({QString::number(keys::itemFromIndexKey(head.indexKey)) + u' ' + head.title,
+                                              NodeTexts::studyTimeOf(studyTime.of(minutes))});
+            node.accessibleDescription = entered ? enteredDescription : notEnteredDescription;
+            sink(node);
         } else if (itemType == ToolItem) {
             const qint32 seconds = toInt32(itemMember::TotalSeconds.read(item));
             const bool completed = toFlag(itemMember::Completed.call(item, completedArguments));
@@ -204,11 +263,19 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
             QString text;
             text.reserve(head.title.size() + RoomBesideTitle);
             text += head.title;
+            QString accessibleName;
             if (completed) {
+                const QString date = shortDates.of(itemMember::LastDate.read(item));
+                const QString time = studyTime.of(seconds / 60);
                 text += Tab;
-                text += shortDates.of(itemMember::LastDate.read(item));
+                text += date;
                 text += Tab;
-                studyTime.append(text, seconds / 60);
+                text += time;
+                QStringList said{head.title};
+                if (!date.isEmpty())
+                    said << NodeTexts::studied(date);
+                said << NodeTexts::studyTimeOf(time);
+                accessibleName = listed(said);
             } else if (!entered) {
                 text += Tab;
                 text += notEntered;
@@ -217,6 +284,9 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
             NodeDescription node =
                 nodeOf(head, std::move(text), look.tool, entered ? look.enteredForeRGB : look.tool.foreRGB);
             node.parentKey = lastLessonKey;
+            node.accessibleName = std::move(accessibleName);
+            node.accessibleDescription = completed ? (entered ? completedDescription : completedNotEnteredDescription)
+                                                   : (entered ? enteredDescription : notEnteredDescription);
             sink(node);
         }
     }

@@ -20,6 +20,10 @@ struct NodeDescription {
     qint32 backRGB = 0; // NoColor: none of its own
     qint16 fontSize = 0;
     bool bold = false;
+    // For assistive technology: what a sighted learner reads, without the tabs, and what the
+    // colours tell (entered, completed), in the learner's language.
+    QString accessibleName;
+    QString accessibleDescription;
 };
 
 using NodeSink = std::function<void(const NodeDescription&)>;
@@ -33,5 +37,14 @@ void describeUnitNodes(QObject* menuData, const SkinLook& look, const NodeSink& 
 // tools with their last date and study time once completed ("N/A" when never entered).
 void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, const QLocale& locale,
                          const NodeSink& sink);
+
+// What assistive technology is told of a unit beside its name: whether it is the chosen one and
+// whether it has been entered.
+QString unitDescription(bool chosen, bool entered);
+
+// The trees' names for assistive technology; the lesson tree's names the chosen unit, when there
+// is one.
+QString unitTreeName();
+QString lessonTreeName(const QString& unitTitle = {});
 
 } // namespace tallyboard

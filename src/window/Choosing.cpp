@@ -2,6 +2,7 @@
 
 #include "model/MenuItems.h"
 #include "model/ItemKeys.h"
+#include "model/TreeNodes.h"
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/Logging.h"
@@ -97,11 +98,14 @@ void Choosing::unitClicked(TreeNode& Node)
         const bool entered = toFlag(itemMember::Entered.read(menuCollection(m_trees.menuData).Item(m_SelectedUnitKey)));
         previous.setForeColor(entered ? look.enteredForeRGB : look.unit.foreRGB);
         previous.setBackColor(NoColor);
+        previous.setAccessibleSelected(false);
+        previous.setAccessibleDescription(unitDescription(false, entered));
     }
     m_SelectedUnit = unit;
     m_SelectedUnitKey = Node.Key();
     Node.setForeColor(look.selectedForeRGB);
     Node.setBackColor(look.selectedBackRGB);
+    tellChosen(Node);
     m_hover.unitChosen();
 
     {
@@ -111,6 +115,16 @@ void Choosing::unitClicked(TreeNode& Node)
     }
     m_message->hide();
     m_trees.lessons->show();
+}
+
+// A screen reader is told which unit is chosen by its state, not by its colours, and the lesson
+// tree is named after it.
+void Choosing::tellChosen(TreeNode& unit)
+{
+    QObject* item = menuCollection(m_trees.menuData).Item(unit.Key());
+    unit.setAccessibleSelected(true);
+    unit.setAccessibleDescription(unitDescription(true, toFlag(itemMember::Entered.read(item))));
+    m_trees.lessons->setAccessibleName(lessonTreeName(toText(itemMember::Title.read(item))));
 }
 
 void Choosing::SSLessonTree_NodeClick(TreeNode Node)

@@ -47,6 +47,7 @@ public slots:
 private:
     bool ClickAccepted(TreeControl* tree, const TreeNode& Node);
     void unitClicked(TreeNode& Node);
+    void tellChosen(TreeNode& unit);
 
     TreeJobContext m_trees;
     QLabel* m_message;

@@ -1,6 +1,7 @@
 #include "frmTallyboard.h"
 
 #include "model/ProgressData.h"
+#include "model/TreeNodes.h"
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/Logging.h"
@@ -159,6 +160,8 @@ void frmTallyboard::createControls()
 
     SSUnitTree = makeTree(this, "SSUnitTree");
     SSLessonTree = makeTree(this, "SSLessonTree");
+    SSUnitTree->setAccessibleName(unitTreeName());
+    SSLessonTree->setAccessibleName(lessonTreeName());
 
     const TreeJobContext trees{this, SSUnitTree, SSLessonTree, m_Look, m_MenuData, m_TreePointer};
     m_Hover = new HoverTracking(trees, m_FingerCursor);

@@ -1,5 +1,8 @@
-#include "ToolTranslation.h"
+#include "ToolServices.h"
 
+#include "controls/TreeAccessibility.h"
+
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QLocale>
 #include <QTranslator>
@@ -23,11 +26,13 @@ Shared& shared()
 
 } // namespace
 
-ToolTranslation::ToolTranslation()
+ToolServices::ToolServices()
 {
     Shared& state = shared();
     if (state.tools++ > 0)
         return;
+    // The plug-in may be unloaded once its last tool is gone, so nothing of it stays installed.
+    QAccessible::installFactory(treeAccessibleFactory);
     auto translator = std::make_unique<QTranslator>();
     if (translator->load(QLocale(), QStringLiteral("tallyboard"), QStringLiteral("_"),
                          QStringLiteral(":/tallyboard/translations")) &&
@@ -35,13 +40,16 @@ ToolTranslation::ToolTranslation()
         state.translator = std::move(translator);
 }
 
-ToolTranslation::~ToolTranslation()
+ToolServices::~ToolServices()
 {
     Shared& state = shared();
-    if (--state.tools > 0 || !state.translator)
+    if (--state.tools > 0)
         return;
-    QCoreApplication::removeTranslator(state.translator.get());
-    state.translator.reset();
+    QAccessible::removeFactory(treeAccessibleFactory);
+    if (state.translator) {
+        QCoreApplication::removeTranslator(state.translator.get());
+        state.translator.reset();
+    }
 }
 
 } // namespace tallyboard

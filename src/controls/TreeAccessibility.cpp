@@ -1,0 +1,206 @@
+#include "TreeAccessibility.h"
+
+#include "TreeControl.h"
+#include "TreeModel.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+#include <QPointer>
+#include <QScrollBar>
+#include <QWindow>
+
+namespace tallyboard {
+
+namespace {
+
+class NodeAccessible;
+
+// The tree, whose children are its top-level nodes. It keeps an interface for each node a client
+// has asked for, and lets them go when the nodes are cleared.
+class TreeAccessible : public QAccessibleWidget {
+public:
+    explicit TreeAccessible(TreeControl* tree)
+        : QAccessibleWidget(tree, QAccessible::Tree)
+    {
+    }
+    ~TreeAccessible() override { forgetNodes(); }
+
+    TreeControl* tree() const { return static_cast<TreeControl*>(widget()); }
+    TreeModel& model() const { return tree()->treeModel(); }
+
+    // The interface of a node of the current generation.
+    QAccessibleInterface* nodeInterface(TreeNodeRecord* node);
+    QAccessibleInterface* parentOf(const TreeNodeRecord* node);
+
+    int childCount() const override { return model().shownTopLevelCount(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        return const_cast<TreeAccessible*>(this)->nodeInterface(model().shownTopLevel(index));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        const QPoint at = tree()->viewport()->mapFromGlobal(QPoint(x, y));
+        const TreeNode node = tree()->HitTest(at.x(), at.y());
+        return node ? const_cast<TreeAccessible*>(this)->nodeInterface(tree()->recordOf(node)) : nullptr;
+    }
+
+private:
+    void forgetNodes()
+    {
+        for (const QAccessible::Id id : std::as_const(m_ids))
+            QAccessible::deleteAccessibleInterface(id);
+        m_ids.clear();
+    }
+
+    QHash<const TreeNodeRecord*, QAccessible::Id> m_ids;
+    quint64 m_generation = 0;
+};
+
+class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    NodeAccessible(TreeAccessible& tree, TreeNodeRecord* node)
+        : m_tree(&tree)
+        , m_view(tree.tree())
+        , m_node(node)
+        , m_generation(tree.model().generation())
+    {
+    }
+
+    bool isValid() const override { return m_view && m_view->treeModel().generation() == m_generation; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* item = child(i); item && item->rect().contains(x, y))
+                return item;
+        return nullptr;
+    }
+    QAccessibleInterface* parent() const override { return isValid() ? m_tree->parentOf(m_node) : nullptr; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (!isValid() || index < 0 || index >= childCount())
+            return nullptr;
+        return m_tree->nodeInterface(m_node->children[std::size_t(index)].get());
+    }
+    int childCount() const override { return isValid() ? int(m_node->children.size()) : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const auto* node = dynamic_cast<const NodeAccessible*>(child);
+        return node && node->isValid() && node->m_node->parent == m_node ? node->m_node->row : -1;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (!isValid())
+            return {};
+        if (t == QAccessible::Name)
+            return accessibleNameOf(*m_node);
+        if (t == QAccessible::Description)
+            return m_node->accessibleDescription;
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override
+    {
+        if (!isShownInView())
+            return {};
+        const QRect row = m_view->visualRect(index()).intersected(m_view->viewport()->rect());
+        return QRect(m_view->viewport()->mapToGlobal(row.topLeft()), row.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::TreeItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!isValid()) {
+            state.invalid = true;
+            return state;
+        }
+        state.selectable = true;
+        state.selected = m_node->accessibleSelected;
+        if (!m_node->children.empty()) {
+            state.expandable = true;
+            const bool open = m_view->isExpanded(index());
+            state.expanded = open;
+            state.collapsed = !open;
+        }
+        if (!isShownInView()) {
+            state.invisible = true;
+            state.offscreen = true;
+        }
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
+    }
+
+    // Pressing and toggling a node are both a learner's click on it, with every check a click has.
+    QStringList actionNames() const override
+    {
+        return isValid() ? QStringList{pressAction(), toggleAction()} : QStringList();
+    }
+    void doAction(const QString& name) override
+    {
+        if (isValid() && (name == pressAction() || name == toggleAction()))
+            m_view->clickAsLearner(TreeNode(m_node, m_view));
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+    const TreeNodeRecord* record() const { return m_node; }
+
+private:
+    QModelIndex index() const { return m_view->treeModel().indexOf(m_node); }
+    // In the view and not under a closed parent; it may still be scrolled out of sight.
+    bool isShownInView() const
+    {
+        if (!isValid() || !m_view->treeModel().isShown(m_node))
+            return false;
+        for (const TreeNodeRecord* above = m_node->parent; above; above = above->parent)
+            if (!m_view->isExpanded(m_view->treeModel().indexOf(above)))
+                return false;
+        return m_view->viewport()->rect().intersects(m_view->visualRect(index()));
+    }
+
+    TreeAccessible* m_tree; // owns this interface's registration
+    QPointer<TreeControl> m_view;
+    TreeNodeRecord* m_node;
+    quint64 m_generation;
+};
+
+QAccessibleInterface* TreeAccessible::nodeInterface(TreeNodeRecord* node)
+{
+    if (m_generation != model().generation()) {
+        forgetNodes();
+        m_generation = model().generation();
+    }
+    if (const auto found = m_ids.constFind(node); found != m_ids.cend())
+        return QAccessible::accessibleInterface(*found);
+    auto* created = new NodeAccessible(*this, node); // owned by QAccessible's cache
+    m_ids.insert(node, QAccessible::registerAccessibleInterface(created));
+    return created;
+}
+
+QAccessibleInterface* TreeAccessible::parentOf(const TreeNodeRecord* node)
+{
+    return node->parent ? nodeInterface(node->parent) : static_cast<QAccessibleInterface*>(this);
+}
+
+int TreeAccessible::indexOfChild(const QAccessibleInterface* child) const
+{
+    const auto* node = dynamic_cast<const NodeAccessible*>(child);
+    return node && node->isValid() && !node->record()->parent ? node->record()->row : -1;
+}
+
+} // namespace
+
+QAccessibleInterface* treeAccessibleFactory(const QString&, QObject* object)
+{
+    if (auto* tree = qobject_cast<TreeControl*>(object))
+        return new TreeAccessible(tree);
+    return nullptr;
+}
+
+} // namespace tallyboard
