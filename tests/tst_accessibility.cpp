@@ -109,7 +109,7 @@ private slots:
         QVERIFY(closed);
         QCOMPARE(closed->state().collapsed, true);
         QCOMPARE(closed->childCount(), 3);
-        QCOMPARE(closed->child(2)->text(QAccessible::Name), QStringLiteral("Pronunciation: b and v N/A"));
+        QCOMPARE(closed->child(2)->text(QAccessible::Name), QStringLiteral("Pronunciation: b and v, N/A"));
         QCOMPARE(closed->child(2)->text(QAccessible::Description), QStringLiteral("not entered"));
         QVERIFY(closed->child(2)->state().invisible);
         QCOMPARE(closed->child(2)->parent()->text(QAccessible::Name), closed->text(QAccessible::Name));

@@ -97,7 +97,7 @@ public:
         if (!isValid())
             return {};
         if (t == QAccessible::Name)
-            return accessibleNameOf(*m_node);
+            return m_view->treeModel().accessibleNameOf(*m_node);
         if (t == QAccessible::Description)
             return m_node->accessibleDescription;
         return {};

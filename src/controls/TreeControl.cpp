@@ -137,16 +137,16 @@ void TreeNodes::Clear()
     m_model.clear();
 }
 
-void TreeNodes::requireNewKey(const QString& Key) const
+TreeNode TreeNodes::added(TreeNodeRecord* node, const QString& Key)
 {
-    if (!Key.isEmpty() && m_model.find(Key))
+    if (!node)
         throwInvalidKey(QStringLiteral("A node with the key \"%1\" exists already"), Key);
+    return TreeNode(node, &m_tree);
 }
 
 TreeNode TreeNodes::Add(const QString& Key, const QString& Text)
 {
-    requireNewKey(Key);
-    return TreeNode(m_model.appendTopLevel(Key, Text), &m_tree);
+    return added(m_model.appendTopLevel(Key, Text), Key);
 }
 
 TreeNode TreeNodes::Add(const QString& Relative, int Relationship, const QString& Key, const QString& Text)
@@ -159,9 +159,8 @@ TreeNode TreeNodes::Add(const QString& Relative, int Relationship, const QString
         m_lastRelative && m_lastRelative->key == Relative ? m_lastRelative : m_model.find(Relative);
     if (!parent)
         throwInvalidKey(QStringLiteral("No node has the key \"%1\""), Relative);
-    requireNewKey(Key);
     m_lastRelative = parent;
-    return TreeNode(m_model.appendChild(parent, Key, Text), &m_tree);
+    return added(m_model.appendChild(parent, Key, Text), Key);
 }
 
 TreeNode TreeNodes::Item(const QString& Key) const
@@ -256,6 +255,11 @@ QList<QRect> TreeControl::textColumns(const TreeNode& node) const
     initViewItemOption(&option);
     option.rect = visualRect(index);
     return static_cast<const TabbedTextDelegate*>(itemDelegate())->columnRects(option, index);
+}
+
+void TreeControl::setAccessibleNames(std::function<QString(const QString& text, int depth)> speaker)
+{
+    m_model->setSpeaker(std::move(speaker));
 }
 
 void TreeControl::clickAsLearner(const TreeNode& node)

@@ -4,6 +4,7 @@
 #include <QPixmap>
 #include <QTreeView>
 
+#include <functional>
 #include <vector>
 
 // The window's tree control: a QTreeView over a model of its own (TreeModel), whose column 0
@@ -92,7 +93,8 @@ private:
         , m_model(model)
     {
     }
-    void requireNewKey(const QString& Key) const;
+    // The new node, or AutomationError 5 when its key was taken (null).
+    TreeNode added(TreeNodeRecord* node, const QString& Key);
 
     TreeControl& m_tree;
     TreeModel& m_model;
@@ -134,6 +136,8 @@ public:
     // The node of a row of the view's model, or none.
     TreeNode nodeOf(const QModelIndex& index) const;
     TreeModel& treeModel() const { return *m_model; }
+    // How the nodes' texts are said to assistive technology (see TreeModel::Speaker).
+    void setAccessibleNames(std::function<QString(const QString& text, int depth)> speaker);
     static TreeNodeRecord* recordOf(const TreeNode& node) { return node.m_node; }
 
     // A learner's click on the node, for assistive technology: the pointer onto its row (scrolled

@@ -6,20 +6,26 @@
 
 namespace tallyboard {
 
-QString accessibleNameOf(const TreeNodeRecord& node)
-{
-    if (!node.accessibleName.isEmpty())
-        return node.accessibleName;
-    QString text = node.text;
-    return text.replace(u'\t', u' ').simplified();
-}
-
 TreeModel::TreeModel(QObject* parent)
     : QAbstractItemModel(parent)
 {
 }
 
 TreeModel::~TreeModel() = default;
+
+QString TreeModel::accessibleNameOf(const TreeNodeRecord& node) const
+{
+    if (!node.accessibleName.isEmpty())
+        return node.accessibleName;
+    if (m_speaker) {
+        int depth = 0;
+        for (const TreeNodeRecord* above = node.parent; above; above = above->parent)
+            ++depth;
+        return m_speaker(node.text, depth);
+    }
+    QString text = node.text;
+    return text.replace(u'\t', u' ').simplified();
+}
 
 void TreeModel::release()
 {
@@ -43,7 +49,10 @@ void TreeModel::releaseWaiting() const
 void TreeModel::clear()
 {
     beginResetModel();
+    // Room for as many keys again: the next fill is likely as large, and would grow the index anew.
+    const qsizetype keys = m_byKey.size();
     m_byKey.clear();
+    m_byKey.reserve(keys);
     m_topLevel.clear();
     m_shownTopLevel = 0;
     m_nodeCount = 0;
@@ -51,12 +60,25 @@ void TreeModel::clear()
     endResetModel();
 }
 
-TreeNodeRecord* TreeModel::added(std::unique_ptr<TreeNodeRecord> node, const QString& key, const QString& text)
+bool TreeModel::claimKey(const QString& key, TreeNodeRecord**& slot)
+{
+    slot = nullptr;
+    if (key.isEmpty())
+        return true;
+    TreeNodeRecord*& place = m_byKey[key]; // one lookup for the check and the entry
+    if (place)
+        return false;
+    slot = &place;
+    return true;
+}
+
+TreeNodeRecord* TreeModel::added(std::unique_ptr<TreeNodeRecord> node, TreeNodeRecord** slot, const QString& key,
+                                 const QString& text)
 {
     node->key = key;
     node->text = text;
-    if (!key.isEmpty())
-        m_byKey.insert(key, node.get());
+    if (slot)
+        *slot = node.get();
     ++m_nodeCount;
     TreeNodeRecord* record = node.get();
     if (record->parent)
@@ -68,13 +90,17 @@ TreeNodeRecord* TreeModel::added(std::unique_ptr<TreeNodeRecord> node, const QSt
 
 TreeNodeRecord* TreeModel::appendTopLevel(const QString& key, const QString& text)
 {
+    if (!m_holdingBack)
+        releaseWaiting();
+    TreeNodeRecord** slot = nullptr;
+    if (!claimKey(key, slot))
+        return nullptr;
     auto node = std::make_unique<TreeNodeRecord>();
     node->row = int(m_topLevel.size());
     if (m_holdingBack)
-        return added(std::move(node), key, text);
-    releaseWaiting();
+        return added(std::move(node), slot, key, text);
     beginInsertRows({}, node->row, node->row);
-    TreeNodeRecord* record = added(std::move(node), key, text);
+    TreeNodeRecord* record = added(std::move(node), slot, key, text);
     m_shownTopLevel = int(m_topLevel.size());
     endInsertRows();
     return record;
@@ -82,13 +108,16 @@ TreeNodeRecord* TreeModel::appendTopLevel(const QString& key, const QString& tex
 
 TreeNodeRecord* TreeModel::appendChild(TreeNodeRecord* parent, const QString& key, const QString& text)
 {
+    TreeNodeRecord** slot = nullptr;
+    if (!claimKey(key, slot))
+        return nullptr;
     auto node = std::make_unique<TreeNodeRecord>();
     node->parent = parent;
     node->row = int(parent->children.size());
     if (!isShown(parent))
-        return added(std::move(node), key, text);
+        return added(std::move(node), slot, key, text);
     beginInsertRows(indexOf(parent), node->row, node->row);
-    TreeNodeRecord* record = added(std::move(node), key, text);
+    TreeNodeRecord* record = added(std::move(node), slot, key, text);
     endInsertRows();
     return record;
 }

@@ -5,6 +5,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -19,8 +21,8 @@ struct TreeNodeRecord {
     std::optional<qint32> foreColor; // none: the tree's text colour
     std::optional<qint32> backColor; // none: the tree's background shows
     std::optional<QFont> font;       // none: the tree's font
-    // What assistive technology reads: the text as a learner reads it (none: the text with its tabs
-    // as spaces), what its colours tell, and whether it is the one chosen.
+    // What assistive technology reads: the text as a learner reads it (none: the model's speaker
+    // says it from the text), what its colours tell, and whether it is the one chosen.
     QString accessibleName;
     QString accessibleDescription;
     bool accessibleSelected = false;
@@ -29,9 +31,6 @@ struct TreeNodeRecord {
     int row = 0;
     std::vector<std::unique_ptr<TreeNodeRecord>> children;
 };
-
-// What a node's accessible name is: its own, or its text with the tabs as spaces.
-QString accessibleNameOf(const TreeNodeRecord& node);
 
 // The nodes of a tree control in one column. Column 0 of each row answers Qt::DisplayRole (its
 // text), Qt::UserRole (its key), Qt::ForegroundRole and Qt::BackgroundRole (a brush, or nothing for
@@ -47,6 +46,14 @@ public:
     explicit TreeModel(QObject* parent);
     ~TreeModel() override;
 
+    // Says a node's text as a learner reads it, given its depth (0 at the top). Names are made only
+    // when assistive technology asks, not for every node of every fill.
+    using Speaker = std::function<QString(const QString& text, int depth)>;
+    void setSpeaker(Speaker speaker) { m_speaker = std::move(speaker); }
+    // The node's own accessible name, or what the speaker says (without one: the text with its tabs
+    // as spaces).
+    QString accessibleNameOf(const TreeNodeRecord& node) const;
+
     void holdBack() { m_holdingBack = true; }
     // The waiting nodes join the view; further nodes join it one by one.
     void release();
@@ -54,6 +61,7 @@ public:
     bool isHoldingBack() const { return m_holdingBack; }
 
     void clear();
+    // Null, and nothing added, when another node has the key.
     TreeNodeRecord* appendTopLevel(const QString& key, const QString& text);
     TreeNodeRecord* appendChild(TreeNodeRecord* parent, const QString& key, const QString& text);
     // The node of a key, or null; nodes with an empty key are not found.
@@ -87,7 +95,11 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    TreeNodeRecord* added(std::unique_ptr<TreeNodeRecord> node, const QString& key, const QString& text);
+    // Whether the key is free; if so, slot is its entry in the index (null for an empty key), to be
+    // given the node before anything else enters the index.
+    bool claimKey(const QString& key, TreeNodeRecord**& slot);
+    TreeNodeRecord* added(std::unique_ptr<TreeNodeRecord> node, TreeNodeRecord** slot, const QString& key,
+                          const QString& text);
     void changed(TreeNodeRecord* node, int role);
 
     // Rows [0, m_shownTopLevel) are in the view; the rest wait for release().
@@ -97,6 +109,7 @@ private:
     QHash<QString, TreeNodeRecord*> m_byKey;
     int m_nodeCount = 0;
     quint64 m_generation = 0;
+    Speaker m_speaker;
 };
 
 } // namespace tallyboard

@@ -47,8 +47,8 @@ public:
         return tr("%1 Hr %2 Min", "a study time: %1 hours, %2 minutes, each of at least two digits");
     }
     // What a screen reader says.
-    static QString studied(const QString& date) { return tr("studied %1", "a tool's last date").arg(date); }
-    static QString studyTimeOf(const QString& time) { return tr("study time %1").arg(time); }
+    static QString studied() { return tr("studied %1", "a tool's last date"); }
+    static QString studyTimeOf() { return tr("study time %1"); }
     static QString chosen() { return tr("chosen", "the unit whose lessons are shown"); }
     static QString entered() { return tr("entered"); }
     static QString notEnteredState() { return tr("not entered"); }
@@ -63,10 +63,12 @@ QString enteredText(bool entered)
     return entered ? NodeTexts::entered() : NodeTexts::notEnteredState();
 }
 
+const QString ListSeparator = QStringLiteral(", ");
+
 // The pieces of a description, as a screen reader says a list.
 QString listed(const QStringList& states)
 {
-    return states.join(QLatin1String(", "));
+    return states.join(ListSeparator);
 }
 
 // A study time's words around its hours and minutes, taken apart once for a fill.
@@ -164,7 +166,7 @@ QString numberText(qint32 number)
 
 NodeDescription nodeOf(const ItemHead& head, QString text, const NodeLook& level, qint32 foreRGB)
 {
-    return {{}, head.toolId, std::move(text), foreRGB, NoColor, level.fontSize, level.bold, {}, {}};
+    return {{}, head.toolId, std::move(text), foreRGB, NoColor, level.fontSize, level.bold, {}};
 }
 
 } // namespace
@@ -172,6 +174,27 @@ NodeDescription nodeOf(const ItemHead& head, QString text, const NodeLook& level
 QString unitDescription(bool chosen, bool entered)
 {
     return chosen ? listed({NodeTexts::chosen(), enteredText(entered)}) : enteredText(entered);
+}
+
+QString spokenLessonTreeNode(const QString& text, int depth)
+{
+    const QStringList pieces = text.split(u'\t');
+    QStringList said;
+    if (depth == 0) { // a lesson: number, title, and its study time once it has one
+        said << pieces.value(0).trimmed() + u' ' + pieces.value(1);
+        if (pieces.size() >= 5 && !pieces.last().isEmpty())
+            said << NodeTexts::studyTimeOf().arg(pieces.last());
+    } else if (pieces.size() == 3 && !pieces.at(2).isEmpty()) { // a completed tool
+        said << pieces.at(0);
+        if (!pieces.at(1).isEmpty())
+            said << NodeTexts::studied().arg(pieces.at(1));
+        said << NodeTexts::studyTimeOf().arg(pieces.at(2));
+    } else { // a tool as its title and what stands beside it (N/A)
+        for (const QString& piece : pieces)
+            if (!piece.isEmpty())
+                said << piece;
+    }
+    return listed(said);
 }
 
 QString unitTreeName()
@@ -216,7 +239,8 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
                          const NodeSink& sink)
 {
     QString lastLessonKey;
-    const QVariantList completedArguments{look.minSecondsForToolComplete};
+    // Of the parameter's own type, so that no call converts it.
+    const QVariantList completedArguments{QVariant::fromValue<qint16>(look.minSecondsForToolComplete)};
     ShortDates shortDates(locale);
     const StudyTimeFormat studyTime;
     const QString notEntered = NodeTexts::notEntered();
@@ -251,9 +275,6 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
             lastLessonKey = head.toolId;
             NodeDescription node =
                 nodeOf(head, std::move(text), look.lesson, entered ? look.enteredForeRGB : look.lesson.foreRGB);
-            if (minutes > 0)
-                node.accessibleName = listed({QString::number(keys::itemFromIndexKey(head.indexKey)) + u' ' + head.title,
-                                              NodeTexts::studyTimeOf(studyTime.of(minutes))});
             node.accessibleDescription = entered ? enteredDescription : notEnteredDescription;
             sink(node);
         } else if (itemType == ToolItem) {
@@ -263,19 +284,11 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
             QString text;
             text.reserve(head.title.size() + RoomBesideTitle);
             text += head.title;
-            QString accessibleName;
             if (completed) {
-                const QString date = shortDates.of(itemMember::LastDate.read(item));
-                const QString time = studyTime.of(seconds / 60);
                 text += Tab;
-                text += date;
+                text += shortDates.of(itemMember::LastDate.read(item));
                 text += Tab;
-                text += time;
-                QStringList said{head.title};
-                if (!date.isEmpty())
-                    said << NodeTexts::studied(date);
-                said << NodeTexts::studyTimeOf(time);
-                accessibleName = listed(said);
+                studyTime.append(text, seconds / 60);
             } else if (!entered) {
                 text += Tab;
                 text += notEntered;
@@ -284,7 +297,6 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
             NodeDescription node =
                 nodeOf(head, std::move(text), look.tool, entered ? look.enteredForeRGB : look.tool.foreRGB);
             node.parentKey = lastLessonKey;
-            node.accessibleName = std::move(accessibleName);
             node.accessibleDescription = completed ? (entered ? completedDescription : completedNotEnteredDescription)
                                                    : (entered ? enteredDescription : notEnteredDescription);
             sink(node);

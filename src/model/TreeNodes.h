@@ -20,9 +20,8 @@ struct NodeDescription {
     qint32 backRGB = 0; // NoColor: none of its own
     qint16 fontSize = 0;
     bool bold = false;
-    // For assistive technology: what a sighted learner reads, without the tabs, and what the
-    // colours tell (entered, completed), in the learner's language.
-    QString accessibleName;
+    // For assistive technology: what the colours tell (entered, completed), in the learner's
+    // language. Its name is said from the text when it is asked for (spokenLessonTreeNode).
     QString accessibleDescription;
 };
 
@@ -41,6 +40,11 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
 // What assistive technology is told of a unit beside its name: whether it is the chosen one and
 // whether it has been entered.
 QString unitDescription(bool chosen, bool entered);
+
+// A lesson tree node's text as a screen reader says it, without the tabs: a lesson (depth 0) as
+// its number, title and study time; a tool (depth 1) as its title, "studied" with its date and
+// "study time" with its time.
+QString spokenLessonTreeNode(const QString& text, int depth);
 
 // The trees' names for assistive technology; the lesson tree's names the chosen unit, when there
 // is one.

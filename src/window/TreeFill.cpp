@@ -19,8 +19,6 @@ void addNode(TreeControl* tree, const NodeDescription& description)
     node.setFontSize(description.fontSize);
     node.setBackColor(description.backRGB);
     node.setForeColor(description.foreRGB);
-    if (!description.accessibleName.isEmpty())
-        node.setAccessibleName(description.accessibleName);
     node.setAccessibleDescription(description.accessibleDescription);
 }
 

@@ -162,6 +162,7 @@ void frmTallyboard::createControls()
     SSLessonTree = makeTree(this, "SSLessonTree");
     SSUnitTree->setAccessibleName(unitTreeName());
     SSLessonTree->setAccessibleName(lessonTreeName());
+    SSLessonTree->setAccessibleNames(spokenLessonTreeNode);
 
     const TreeJobContext trees{this, SSUnitTree, SSLessonTree, m_Look, m_MenuData, m_TreePointer};
     m_Hover = new HoverTracking(trees, m_FingerCursor);
