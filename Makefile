@@ -7,7 +7,8 @@ JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-tools-dev qt6-l10n-tools \
-            fonts-liberation2 fonts-dejavu-core xvfb xauth libxtst-dev weston qt6-wayland
+            fonts-liberation2 fonts-dejavu-core xvfb xauth libxtst-dev weston qt6-wayland \
+            at-spi2-core python3-pyatspi dbus-daemon
 
 .PHONY: all deps build test test-sanitize soak demo bench fuzz package format clean
 

@@ -237,6 +237,8 @@ QJsonObject nodeReport(const QTreeView* tree, const QModelIndex& node)
     const QItemSelectionModel* selection = tree->selectionModel();
     return {{QStringLiteral("key"), keyOf(node)},
             {QStringLiteral("text"), node.data(Qt::DisplayRole).toString()},
+            {QStringLiteral("accessibleName"), node.data(Qt::AccessibleTextRole).toString()},
+            {QStringLiteral("accessibleDescription"), node.data(Qt::AccessibleDescriptionRole).toString()},
             {QStringLiteral("fore"), nodeForeColor(tree, node)},
             {QStringLiteral("back"), nodeBackColor(node)},
             {QStringLiteral("bold"), font.bold()},

@@ -436,12 +436,20 @@ private slots:
         QTest::addColumn<QString>("notEntered"); // a tool's text that was never entered
         QTest::addColumn<QString>("studied");    // the end of a studied tool's text
         QTest::addColumn<QString>("unitsLine");  // the summary's heading of the units
+        QTest::addColumn<QString>("spoken");     // what a screen reader says of a studied tool
+        QTest::addColumn<QString>("described");  // and of its state
         QTest::newRow("English") << "C.UTF-8" << "Pronunciation: b and v\tN/A\t" << "\t00 Hr 01 Min"
-                                 << "Units (> chosen, + entered):";
-        QTest::newRow("German") << "de_DE.UTF-8" << "Pronunciation: b and v\tk. A.\t"
-                                << "\t00 Std. 01 Min." << "Einheiten (> gewählt, + begonnen):";
+                                 << "Units (> chosen, + entered):"
+                                 << "Vocabulary: Places, studied 7 Dec 2026, study time 00 Hr 01 Min"
+                                 << "entered, completed";
+        QTest::newRow("German") << "de_DE.UTF-8" << "Pronunciation: b and v\tk. A.\t" << "\t00 Std. 01 Min."
+                                << "Einheiten (> gewählt, + begonnen):"
+                                << "Vocabulary: Places, gelernt am 07.12.26, Lernzeit 00 Std. 01 Min."
+                                << "begonnen, abgeschlossen";
         QTest::newRow("Spanish") << "es_ES.UTF-8" << "Pronunciation: b and v\tN/D\t" << "\t00 h 01 min"
-                                 << "Unidades (> elegida, + empezada):";
+                                 << "Unidades (> elegida, + empezada):"
+                                 << "Vocabulary: Places, estudiado el 7/12/26, tiempo de estudio 00 h 01 min"
+                                 << "empezado, completado";
     }
     void theLearnersLanguage()
     {
@@ -449,13 +457,18 @@ private slots:
         QFETCH(QString, notEntered);
         QFETCH(QString, studied);
         QFETCH(QString, unitsLine);
+        QFETCH(QString, spoken);
+        QFETCH(QString, described);
         const Run run = runHost({"--report", "report.json"}, language);
         QCOMPARE(run.status, 0);
         QVERIFY2(run.out.contains(unitsLine), qPrintable(run.out));
         QStringList texts;
+        QStringList said;
         std::function<void(const QJsonArray&)> collect = [&](const QJsonArray& nodes) {
             for (const QJsonValue& node : nodes) {
                 texts << node[QStringLiteral("text")].toString();
+                said << node[QStringLiteral("accessibleName")].toString() + u'|' +
+                            node[QStringLiteral("accessibleDescription")].toString();
                 collect(node[QStringLiteral("children")].toArray());
             }
         };
@@ -465,6 +478,7 @@ private slots:
         QVERIFY2(texts.contains(notEntered), qPrintable(texts.join(u'|')));
         QVERIFY2(std::any_of(texts.cbegin(), texts.cend(), [&](const QString& text) { return text.endsWith(studied); }),
                  qPrintable(texts.join(u'|')));
+        QVERIFY2(said.contains(spoken + u'|' + described), qPrintable(said.join(u'\n')));
 
         const QString tools = copyOfSampleTools();
         QVERIFY(QFile::remove(tools + QStringLiteral("/Tallyboard/tallyboard.cfg")));

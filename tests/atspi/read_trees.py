@@ -1,0 +1,96 @@
+"""Reads the tool's trees as a screen reader does, through the AT-SPI bus, and checks what it gets.
+
+Run by atspi_reading.sh with the reference host showing the sample learner; prints the reading.
+"""
+import re
+import sys
+import time
+
+import pyatspi
+
+TIMEOUT = 30
+
+
+def wait_for(what, find):
+    end = time.time() + TIMEOUT
+    while time.time() < end:
+        try:
+            found = find()
+        except Exception:  # the application may still be setting up its tree
+            found = None
+        if found:
+            return found
+        time.sleep(0.2)
+    sys.exit(f"atspi: no {what} within {TIMEOUT} s")
+
+
+def application(name):
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is not None and app.name == name:
+            return app
+    return None
+
+
+def tree_named(app, pattern):
+    return pyatspi.findDescendant(
+        app, lambda node: node.getRole() == pyatspi.ROLE_TREE and re.fullmatch(pattern, node.name or ""))
+
+
+def states(node):
+    held = node.getState()
+    return {name for name, state in (("selected", pyatspi.STATE_SELECTED), ("expanded", pyatspi.STATE_EXPANDED),
+                                     ("collapsed", pyatspi.STATE_COLLAPSED), ("showing", pyatspi.STATE_SHOWING))
+            if held.contains(state)}
+
+
+def reading(node, depth=0):
+    lines = []
+    for child in node:
+        lines.append("  " * depth + f"{child.name} ({child.description}) [{', '.join(sorted(states(child)))}]")
+        lines += reading(child, depth + 1)
+    return lines
+
+
+failures = []
+
+
+def expect(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+app = wait_for("tallyboard-host on the bus", lambda: application("tallyboard-host"))
+units = wait_for("unit tree", lambda: tree_named(app, "Units"))
+lessons = wait_for("lesson tree of the chosen unit", lambda: tree_named(app, "Lessons of .+"))
+print(f"[tree] {units.name}")
+print("\n".join(reading(units)))
+print(f"[tree] {lessons.name}")
+print("\n".join(reading(lessons)))
+
+unit_names = [child.name for child in units]
+expect(unit_names == ["1 Hello!", "2 Family and Friends", "3 Around Town", "4 Food and Drink",
+                      "5 Daily Routine", "6 Shopping"], f"units: {unit_names}")
+selected = [child.name for child in units if "selected" in states(child)]
+expect(selected == ["3 Around Town"], f"selected units: {selected}")
+expect(units[2].description.startswith("chosen"), f"chosen unit's description: {units[2].description}")
+expect(lessons.name == "Lessons of Around Town", f"lesson tree: {lessons.name}")
+closed, opened = lessons[0], lessons[1]
+expect("collapsed" in states(closed) and closed.childCount == 3, "a closed lesson with its three tools")
+expect("expanded" in states(opened), "the current lesson open")
+expect(re.fullmatch(r"Vocabulary: Directions, studied .+, study time 00 Hr 02 Min", opened[0].name),
+       f"a studied tool: {opened[0].name}")
+expect(opened[0].description == "entered, completed", f"its description: {opened[0].description}")
+expect(all("\t" not in child.name for child in opened), "no tab in a name")
+
+# A screen reader's press on the first unit chooses it, as a learner's click does.
+action = units[0].queryAction()
+expect(action.getName(0) in ("Press", "press", "click"), f"first action: {action.getName(0)}")
+action.doAction(0)
+wait_for("lesson tree of the first unit", lambda: tree_named(app, "Lessons of Hello!"))
+chosen = wait_for("the first unit selected",
+                  lambda: [child.name for child in units if "selected" in states(child)] == ["1 Hello!"])
+expect(chosen, "the first unit alone selected after its press")
+
+if failures:
+    sys.exit("atspi: " + "; ".join(failures))
+print("atspi: the trees read as expected")
