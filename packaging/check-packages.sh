@@ -88,7 +88,8 @@ check "tallyboard holds the plug-in in Qt's plug-in folder, the programs, their 
     usr/share/man/man1/tallyboard-host.1.gz usr/share/man/man1/tallyboard-progress.1.gz \
     "$sample/course.json" "$sample/learners/Learner7/progress.dat" \
     "$sample"/tools/Tallyboard/{tallyboard.cfg,toolbar.txt} \
-    "$sample"/tools/Tallyboard/Gui/{1.L.tallyboardbk.bmp,tallyboard_back.bmp,unit_panel.bmp,lesson_panel.bmp,Finger16.cur}
+    "$sample"/tools/Tallyboard/Gui/{1.L.tallyboardbk,tallyboard_back,unit_panel,lesson_panel}{,@2x}.bmp \
+    "$sample"/tools/Tallyboard/Gui/Finger16{,@2x}.cur
 
 for package in libtallyboard-interfaces0 libtallyboard-dev tallyboard; do
     dpkg -x "$(deb $package)" "$root"

@@ -149,20 +149,23 @@ void drawCard(QPainter& painter, const QRect& tree)
     painter.drawRect(tree.adjusted(-1, -1, 0, 0));
 }
 
-QImage background()
+// Each picture is drawn in the window's units, at one or two pixels to the unit (name@2x.bmp).
+QImage background(int scale)
 {
-    QImage image(WindowSize, QImage::Format_RGB32);
+    QImage image(WindowSize * scale, QImage::Format_RGB32);
     QPainter painter(&image);
+    painter.scale(scale, scale);
 
     QLinearGradient paper(0, 0, 0, WindowSize.height());
     paper.setColorAt(0, PaperTop);
     paper.setColorAt(1, PaperBottom);
-    painter.fillRect(image.rect(), paper);
+    const QRect area(QPoint(0, 0), WindowSize);
+    painter.fillRect(area, paper);
     QRadialGradient vignette(QPointF(320, 260), 460);
     vignette.setColorAt(0.6, QColor(90, 70, 40, 0));
     vignette.setColorAt(1, QColor(90, 70, 40, 34));
-    painter.fillRect(image.rect(), vignette);
-    addFibres(painter, image.rect(), 900, 10);
+    painter.fillRect(area, vignette);
+    addFibres(painter, area, 900, 10);
 
     const QRect header(0, 0, WindowSize.width(), HeaderHeight);
     QLinearGradient band(0, 0, 0, HeaderHeight);
@@ -205,15 +208,17 @@ QImage background()
 }
 
 // A tree's picture: lighter paper than the window's, with a faint tally in a corner.
-QImage panel(QSize size)
+QImage panel(QSize size, int scale)
 {
-    QImage image(size, QImage::Format_RGB32);
+    QImage image(size * scale, QImage::Format_RGB32);
     QPainter painter(&image);
+    painter.scale(scale, scale);
+    const QRect area(QPoint(0, 0), size);
     QLinearGradient shade(0, 0, size.width() * 0.3, size.height());
     shade.setColorAt(0, QColor(253, 252, 248));
     shade.setColorAt(1, QColor(248, 245, 237));
-    painter.fillRect(image.rect(), shade);
-    addFibres(painter, image.rect(), size.width() * size.height() / 250, 7);
+    painter.fillRect(area, shade);
+    addFibres(painter, area, size.width() * size.height() / 250, 7);
     drawTallies(painter, QPointF(size.width() - 78, size.height() - 46), 2, 30,
                 QPen(QColor(226, 218, 200), 2.4, Qt::SolidLine, Qt::RoundCap));
     painter.end();
@@ -222,9 +227,9 @@ QImage panel(QSize size)
 }
 
 // A pointing hand, index finger up, white with a dark outline; everything else transparent.
-QImage fingerPointer()
+QImage fingerPointer(int scale)
 {
-    QImage image(32, 32, QImage::Format_ARGB32);
+    QImage image(32 * scale, 32 * scale, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
 
     const double tipX = FingerTip.x() + 0.5;
@@ -246,6 +251,7 @@ QImage fingerPointer()
     hand = hand.simplified();
 
     QPainter painter(&image);
+    painter.scale(scale, scale);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(QColor(20, 20, 20), 1.3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::white);
@@ -297,12 +303,19 @@ int main(int argc, char* argv[])
     }
 
     using namespace tallyboard;
-    const QImage back = background();
-    const bool written =
-        saveBitmap(back, folder.filePath(QStringLiteral("1.L.tallyboardbk.bmp"))) &&
-        saveBitmap(back, folder.filePath(QStringLiteral("tallyboard_back.bmp"))) &&
-        saveBitmap(panel(UnitTree.size()), folder.filePath(QStringLiteral("unit_panel.bmp"))) &&
-        saveBitmap(panel(LessonTree.size()), folder.filePath(QStringLiteral("lesson_panel.bmp"))) &&
-        saveCursor(fingerPointer(), FingerTip, folder.filePath(QStringLiteral("Finger16.cur")));
+    // The plain pictures first, so that they come out as they always have; then the double ones.
+    bool written = true;
+    for (const int scale : {1, 2}) {
+        const QString size = scale == 1 ? QString() : QStringLiteral("@2x");
+        const auto name = [&](const char* base, const char* suffix) {
+            return folder.filePath(QLatin1String(base) + size + QLatin1String(suffix));
+        };
+        const QImage back = background(scale);
+        written = written && saveBitmap(back, name("1.L.tallyboardbk", ".bmp")) &&
+                  saveBitmap(back, name("tallyboard_back", ".bmp")) &&
+                  saveBitmap(panel(UnitTree.size(), scale), name("unit_panel", ".bmp")) &&
+                  saveBitmap(panel(LessonTree.size(), scale), name("lesson_panel", ".bmp")) &&
+                  saveCursor(fingerPointer(scale), FingerTip * scale, name("Finger16", ".cur"));
+    }
     return written ? 0 : 1;
 }

@@ -60,11 +60,14 @@ void ImageButton::SetBackdrop(const QPixmap& Picture, qint16 Width, qint16 Heigh
 
     if (Mode == NoBackdrop) {
         m_backdrop = QPixmap();
-    } else if (Picture.size() == QSize(Width, Height)) {
+    } else if (Picture.deviceIndependentSize() == QSizeF(Width, Height)) {
         m_backdrop = Picture;
     } else {
-        // Once here rather than on every paint.
-        m_backdrop = Picture.scaled(Width, Height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        // Once here rather than on every paint; a double-size picture stays double size.
+        const qreal ratio = Picture.devicePixelRatio();
+        m_backdrop = Picture.scaled(qRound(Width * ratio), qRound(Height * ratio), Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation);
+        m_backdrop.setDevicePixelRatio(ratio);
     }
     m_backdropOffset = QPoint(Left, Top);
     update();

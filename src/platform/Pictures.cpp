@@ -84,12 +84,63 @@ QPixmap LoadPicture(const QString& path)
     return QPixmap::fromImage(*std::move(image));
 }
 
-QCursor LoadCursor(const QString& path)
+namespace {
+
+QPixmap cursorPixmap(const QString& path, QPoint& hotSpot)
 {
     requireRegularFile(path);
-    const QPoint hotSpot = cursorHotSpot(path);
-    const QImage image = readImage(path, "ico");
-    return QCursor(QPixmap::fromImage(image), hotSpot.x(), hotSpot.y());
+    hotSpot = cursorHotSpot(path);
+    return QPixmap::fromImage(readImage(path, "ico"));
+}
+
+// The double-size file to load, or none.
+QString doubleSizeFile(const QString& path, qreal devicePixelRatio)
+{
+    if (devicePixelRatio <= 1 || path.isEmpty())
+        return {};
+    const QString candidate = doubleSizeName(path);
+    return QFileInfo(candidate).isFile() ? candidate : QString();
+}
+
+constexpr qreal DoubleSize = 2;
+
+} // namespace
+
+QCursor LoadCursor(const QString& path)
+{
+    QPoint hotSpot;
+    const QPixmap pixmap = cursorPixmap(path, hotSpot);
+    return QCursor(pixmap, hotSpot.x(), hotSpot.y());
+}
+
+QString doubleSizeName(const QString& path)
+{
+    const QFileInfo info(path);
+    const QString suffix = info.suffix();
+    const QString base = suffix.isEmpty() ? path : path.left(path.size() - suffix.size() - 1);
+    return suffix.isEmpty() ? base + QStringLiteral("@2x") : base + QStringLiteral("@2x.") + suffix;
+}
+
+QPixmap loadSkinPicture(const QString& path, qreal devicePixelRatio)
+{
+    const QString doubled = doubleSizeFile(path, devicePixelRatio);
+    if (doubled.isEmpty())
+        return LoadPicture(path);
+    QPixmap picture = LoadPicture(doubled);
+    picture.setDevicePixelRatio(DoubleSize);
+    return picture;
+}
+
+QCursor loadSkinCursor(const QString& path, qreal devicePixelRatio)
+{
+    const QString doubled = doubleSizeFile(path, devicePixelRatio);
+    if (doubled.isEmpty())
+        return LoadCursor(path);
+    QPoint hotSpot;
+    QPixmap pixmap = cursorPixmap(doubled, hotSpot);
+    pixmap.setDevicePixelRatio(DoubleSize);
+    // Qt places a cursor's hot spot in the pixels of the plain size.
+    return QCursor(pixmap, qRound(hotSpot.x() / DoubleSize), qRound(hotSpot.y() / DoubleSize));
 }
 
 } // namespace tallyboard

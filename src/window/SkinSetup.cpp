@@ -164,9 +164,10 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
 
         m_Choosing->reset();
 
-        m_Picture = LoadPicture(skinFile(pictureFolder, m_Look.backGround));
+        const qreal pixelRatio = devicePixelRatioF();
+        m_Picture = loadSkinPicture(skinFile(pictureFolder, m_Look.backGround), pixelRatio);
         update();
-        m_FingerCursor = LoadCursor(skinFile(pictureFolder, QStringLiteral("Finger16.cur")));
+        m_FingerCursor = loadSkinCursor(skinFile(pictureFolder, QStringLiteral("Finger16.cur")), pixelRatio);
 
         roseExit->Move(ExitLeft, ExitTop, ExitWidth, ExitHeight);
         roseExit->setImageFolder(bmpFolder);
@@ -178,8 +179,8 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
         roseExit->ApplyButtons();
         roseExit->ShowButton(QStringLiteral("ExitButton"));
 
-        SSUnitTree->setPicture(LoadPicture(skinFile(pictureFolder, m_Look.unitBmp)));
-        SSLessonTree->setPicture(LoadPicture(skinFile(pictureFolder, m_Look.lessonBmp)));
+        SSUnitTree->setPicture(loadSkinPicture(skinFile(pictureFolder, m_Look.unitBmp), pixelRatio));
+        SSLessonTree->setPicture(loadSkinPicture(skinFile(pictureFolder, m_Look.lessonBmp), pixelRatio));
     } catch (const AutomationError&) {
         ReportError(ReportCode::SetUp, ConfigurationError);
         return false;

@@ -217,7 +217,7 @@ bool frmTallyboard::InitializeForm(const QString& ConfigPath, const QString& Res
         return ResourcePath.isEmpty() ? QString() : resourceFolder + u'/' + name;
     };
     try {
-        m_Picture = LoadPicture(resourceFile(QStringLiteral("1.L.tallyboardbk.bmp")));
+        m_Picture = loadSkinPicture(resourceFile(QStringLiteral("1.L.tallyboardbk.bmp")), devicePixelRatioF());
         update();
         m_FingerCursor = LoadCursor(resourceFile(QStringLiteral("Finger16.cur")));
 
@@ -418,9 +418,12 @@ void frmTallyboard::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     // A rectangle of the exposed region at a time: within one, the raster engine copies the rows
     // straight, where through the whole region's clip it blends span by span on a thread pool.
+    // The picture's own pixels of each rectangle: two to the point for a double-size one.
+    const qreal ratio = m_Picture.devicePixelRatio();
     for (const QRect& rect : event->region()) {
         painter.setClipRect(rect);
-        painter.drawPixmap(rect, m_Picture, rect);
+        painter.drawPixmap(QRectF(rect), m_Picture,
+                           QRectF(rect.x() * ratio, rect.y() * ratio, rect.width() * ratio, rect.height() * ratio));
     }
 }
 
