@@ -273,7 +273,7 @@ void HostSession::launch(bool first)
     }
     m_init = ok;
     if (!ok) {
-        m_window->showNote(QStringLiteral("The Tallyboard did not start: Init failed"));
+        m_window->showNote(tr("The Tallyboard did not start: Init failed"));
         // A tool that failed has asked to be closed; the manager answers that in its own time.
         if (first && m_mode.endsByItself)
             QTimer::singleShot(0, this, &HostSession::finish);
@@ -294,7 +294,7 @@ void HostSession::launch(bool first)
         startUpFailed(QStringLiteral("Message(course collection)"), error);
     }
     if (!m_finished && m_manager->tool())
-        m_window->statusBar()->showMessage(QStringLiteral("The Tallyboard is running"));
+        m_window->statusBar()->showMessage(tr("The Tallyboard is running"));
 }
 
 void HostSession::afterStartUp()
@@ -345,7 +345,7 @@ void HostSession::toolReleased()
 {
     try {
         m_window->setToolRunning(false);
-        m_window->showNote(QStringLiteral("The Tallyboard closed"));
+        m_window->showNote(tr("The Tallyboard closed"));
     } catch (const std::exception& error) {
         m_err << "tallyboard-host: " << describeError(error) << Qt::endl;
     }

@@ -44,6 +44,21 @@
     </message>
 </context>
 <context>
+    <name>tallyboard::host::HostSession</name>
+    <message>
+        <source>The Tallyboard did not start: Init failed</source>
+        <translation>Tallyboard ist nicht gestartet: Init ist fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>The Tallyboard is running</source>
+        <translation>Tallyboard läuft</translation>
+    </message>
+    <message>
+        <source>The Tallyboard closed</source>
+        <translation>Tallyboard wurde geschlossen</translation>
+    </message>
+</context>
+<context>
     <name>tallyboard::host::HostWindow</name>
     <message>
         <source>&amp;Tools</source>

@@ -44,6 +44,21 @@
     </message>
 </context>
 <context>
+    <name>tallyboard::host::HostSession</name>
+    <message>
+        <source>The Tallyboard did not start: Init failed</source>
+        <translation>Tallyboard no se ha iniciado: Init ha fallado</translation>
+    </message>
+    <message>
+        <source>The Tallyboard is running</source>
+        <translation>Tallyboard está en marcha</translation>
+    </message>
+    <message>
+        <source>The Tallyboard closed</source>
+        <translation>Tallyboard se ha cerrado</translation>
+    </message>
+</context>
+<context>
     <name>tallyboard::host::HostWindow</name>
     <message>
         <source>&amp;Tools</source>
