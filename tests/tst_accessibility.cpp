@@ -70,7 +70,15 @@ private slots:
         QAccessibleInterface* units = accessibleOf("SSUnitTree");
         QCOMPARE(units->role(), QAccessible::Tree);
         QCOMPARE(units->text(QAccessible::Name), QStringLiteral("Units"));
-        QCOMPARE(accessibleOf("SSLessonTree")->text(QAccessible::Name), QStringLiteral("Lessons of Around Town"));
+        QAccessibleInterface* lessons = accessibleOf("SSLessonTree");
+        QCOMPARE(lessons->text(QAccessible::Name), QStringLiteral("Lessons of Around Town"));
+        // The skin's headings over the columns, before the lessons.
+        QStringList headings;
+        for (int i = 0; i < lessons->childCount() && lessons->child(i)->role() == QAccessible::ColumnHeader; ++i)
+            headings << lessons->child(i)->text(QAccessible::Name);
+        QCOMPARE(headings, (QStringList{"Studied", "Study time", "Total"}));
+        QCOMPARE(lessons->indexOfChild(lessons->child(3)), 3);
+        QCOMPARE(lessons->child(3)->role(), QAccessible::TreeItem);
         QCOMPARE(units->childCount(), 6);
         QAccessibleInterface* unit = units->child(2);
         QCOMPARE(unit->role(), QAccessible::TreeItem);

@@ -15,7 +15,37 @@ namespace {
 
 class NodeAccessible;
 
-// The tree, whose children are its top-level nodes. It keeps an interface for each node a client
+// A heading over a column of the node texts.
+class HeadingAccessible : public QAccessibleInterface {
+public:
+    HeadingAccessible(QAccessibleInterface* tree, QString text, int column)
+        : m_tree(tree)
+        , m_text(std::move(text))
+        , m_column(column)
+    {
+    }
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return m_tree->window(); }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override { return m_tree; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? m_text : QString(); }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::Role role() const override { return QAccessible::ColumnHeader; }
+    QAccessible::State state() const override { return {}; }
+    int column() const { return m_column; }
+
+private:
+    QAccessibleInterface* m_tree;
+    QString m_text;
+    int m_column;
+};
+
+// The tree, whose children are the headings over its columns, then its top-level nodes. It keeps an interface for each node a client
 // has asked for, and lets them go when the nodes are cleared.
 class TreeAccessible : public QAccessibleWidget {
 public:
@@ -23,7 +53,11 @@ public:
         : QAccessibleWidget(tree, QAccessible::Tree)
     {
     }
-    ~TreeAccessible() override { forgetNodes(); }
+    ~TreeAccessible() override
+    {
+        forgetNodes();
+        forgetHeadings();
+    }
 
     TreeControl* tree() const { return static_cast<TreeControl*>(widget()); }
     TreeModel& model() const { return tree()->treeModel(); }
@@ -32,12 +66,16 @@ public:
     QAccessibleInterface* nodeInterface(TreeNodeRecord* node);
     QAccessibleInterface* parentOf(const TreeNodeRecord* node);
 
-    int childCount() const override { return model().shownTopLevelCount(); }
+    int headingCount() const { return int(tree()->columnHeadings().size()); }
+    int childCount() const override { return headingCount() + model().shownTopLevelCount(); }
     QAccessibleInterface* child(int index) const override
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        return const_cast<TreeAccessible*>(this)->nodeInterface(model().shownTopLevel(index));
+        auto* self = const_cast<TreeAccessible*>(this);
+        if (index < headingCount())
+            return self->headingInterface(index);
+        return self->nodeInterface(model().shownTopLevel(index - headingCount()));
     }
     int indexOfChild(const QAccessibleInterface* child) const override;
     QAccessibleInterface* childAt(int x, int y) const override
@@ -48,6 +86,25 @@ public:
     }
 
 private:
+    QAccessibleInterface* headingInterface(int column)
+    {
+        if (m_headings != tree()->columnHeadings()) {
+            forgetHeadings();
+            m_headings = tree()->columnHeadings();
+        }
+        while (m_headingIds.size() <= column) {
+            const int next = int(m_headingIds.size());
+            m_headingIds.append(QAccessible::registerAccessibleInterface(
+                new HeadingAccessible(this, m_headings.at(next), next))); // owned by QAccessible's cache
+        }
+        return QAccessible::accessibleInterface(m_headingIds.at(column));
+    }
+    void forgetHeadings()
+    {
+        for (const QAccessible::Id id : std::as_const(m_headingIds))
+            QAccessible::deleteAccessibleInterface(id);
+        m_headingIds.clear();
+    }
     void forgetNodes()
     {
         for (const QAccessible::Id id : std::as_const(m_ids))
@@ -57,6 +114,8 @@ private:
 
     QHash<const TreeNodeRecord*, QAccessible::Id> m_ids;
     quint64 m_generation = 0;
+    QStringList m_headings;
+    QList<QAccessible::Id> m_headingIds;
 };
 
 class NodeAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -190,8 +249,10 @@ QAccessibleInterface* TreeAccessible::parentOf(const TreeNodeRecord* node)
 
 int TreeAccessible::indexOfChild(const QAccessibleInterface* child) const
 {
+    if (const auto* heading = dynamic_cast<const HeadingAccessible*>(child))
+        return heading->parent() == this ? heading->column() : -1;
     const auto* node = dynamic_cast<const NodeAccessible*>(child);
-    return node && node->isValid() && !node->record()->parent ? node->record()->row : -1;
+    return node && node->isValid() && !node->record()->parent ? headingCount() + node->record()->row : -1;
 }
 
 } // namespace

@@ -136,6 +136,11 @@ public:
     // The node of a row of the view's model, or none.
     TreeNode nodeOf(const QModelIndex& index) const;
     TreeModel& treeModel() const { return *m_model; }
+    // The headings over the node texts' columns, left to right, which assistive technology gets as
+    // the tree's column headers.
+    void setColumnHeadings(const QStringList& headings) { m_columnHeadings = headings; }
+    const QStringList& columnHeadings() const { return m_columnHeadings; }
+
     // How the nodes' texts are said to assistive technology (see TreeModel::Speaker).
     void setAccessibleNames(std::function<QString(const QString& text, int depth)> speaker);
     static TreeNodeRecord* recordOf(const TreeNode& node) { return node.m_node; }
@@ -199,6 +204,7 @@ private:
     TreeModel* m_model; // a child of the control
     TreeNodes m_nodes;
     std::vector<KnownFont> m_knownFonts;
+    QStringList m_columnHeadings;
     QString m_tabStopsText;
     QList<int> m_tabStops;
     QPixmap m_picture;

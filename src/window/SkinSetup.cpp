@@ -8,6 +8,10 @@
 
 #include <tallyboard/AutomationError.h>
 
+#include <QLabel>
+
+#include <algorithm>
+
 namespace tallyboard {
 
 namespace {
@@ -181,11 +185,24 @@ bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
 
         SSUnitTree->setPicture(loadSkinPicture(skinFile(pictureFolder, m_Look.unitBmp), pixelRatio));
         SSLessonTree->setPicture(loadSkinPicture(skinFile(pictureFolder, m_Look.lessonBmp), pixelRatio));
+        SSLessonTree->setColumnHeadings(lessonColumnHeadings());
     } catch (const AutomationError&) {
         ReportError(ReportCode::SetUp, ConfigurationError);
         return false;
     }
     return true;
+}
+
+// The skin's labels over the lesson tree's columns are its headings, left to right.
+QStringList frmTallyboard::lessonColumnHeadings() const
+{
+    QList<const QLabel*> labels{lblDate, lblStudyTime, lblTotal};
+    std::sort(labels.begin(), labels.end(), [](const QLabel* a, const QLabel* b) { return a->x() < b->x(); });
+    QStringList headings;
+    for (const QLabel* label : labels)
+        if (!label->text().isEmpty())
+            headings << label->text();
+    return headings;
 }
 
 } // namespace tallyboard

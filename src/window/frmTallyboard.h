@@ -144,6 +144,7 @@ private:
     std::unique_ptr<TextFile> OpenInputFile(const QString& path);
     QString ReadTextFile(const QString& path);
     void applySkinLook();
+    QStringList lessonColumnHeadings() const;
 
     // The trees filled with the nodes the model describes (window/TreeFill.cpp).
     void FillUnitTree(QObject* MenuData);
