@@ -111,6 +111,10 @@ private slots:
         QCOMPARE(studied->text(QAccessible::Description), QStringLiteral("entered, completed"));
         QVERIFY(!studied->text(QAccessible::Name).contains(u'\t'));
         QVERIFY(!studied->rect().isEmpty());
+        // A point of a tool's row lies in its lesson, the tree's child there.
+        const QPoint onTool = studied->rect().center();
+        QCOMPARE(lessons->childAt(onTool.x(), onTool.y())->text(QAccessible::Name), open->text(QAccessible::Name));
+        QCOMPARE(open->childAt(onTool.x(), onTool.y())->text(QAccessible::Name), studied->text(QAccessible::Name));
 
         // A closed lesson's tools are there, out of sight.
         QAccessibleInterface* closed = accessibleNode("SSLessonTree", QStringLiteral("1.3.1"));

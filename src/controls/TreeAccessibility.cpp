@@ -82,7 +82,13 @@ public:
     {
         const QPoint at = tree()->viewport()->mapFromGlobal(QPoint(x, y));
         const TreeNode node = tree()->HitTest(at.x(), at.y());
-        return node ? const_cast<TreeAccessible*>(this)->nodeInterface(tree()->recordOf(node)) : nullptr;
+        if (!node)
+            return nullptr;
+        // The child of the tree the point lies in: the top-level node above a node under it.
+        TreeNodeRecord* record = tree()->recordOf(node);
+        while (record->parent)
+            record = record->parent;
+        return const_cast<TreeAccessible*>(this)->nodeInterface(record);
     }
 
 private:
