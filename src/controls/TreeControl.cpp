@@ -114,11 +114,6 @@ void TreeNode::setSelected(bool selected)
                                      selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
-void TreeNode::setAccessibleName(const QString& name)
-{
-    model().setAccessibleName(m_node, name);
-}
-
 void TreeNode::setAccessibleDescription(const QString& description)
 {
     model().setAccessibleDescription(m_node, description);

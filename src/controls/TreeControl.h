@@ -54,9 +54,8 @@ public:
     bool Selected() const;
     void setSelected(bool selected);
 
-    // What assistive technology reads (see TreeModel); the selected state it is told is this one,
-    // whatever the tree's own selection mark.
-    void setAccessibleName(const QString& name);
+    // What assistive technology reads beside the node's name (see TreeModel); the selected state
+    // it is told is this one, whatever the tree's own selection mark.
     void setAccessibleDescription(const QString& description);
     void setAccessibleSelected(bool selected);
 

@@ -15,8 +15,6 @@ TreeModel::~TreeModel() = default;
 
 QString TreeModel::accessibleNameOf(const TreeNodeRecord& node) const
 {
-    if (!node.accessibleName.isEmpty())
-        return node.accessibleName;
     if (m_speaker) {
         int depth = 0;
         for (const TreeNodeRecord* above = node.parent; above; above = above->parent)
@@ -159,12 +157,6 @@ void TreeModel::setFont(TreeNodeRecord* node, const QFont& font)
         return;
     node->font = font;
     changed(node, Qt::FontRole);
-}
-
-void TreeModel::setAccessibleName(TreeNodeRecord* node, const QString& name)
-{
-    node->accessibleName = name;
-    changed(node, Qt::AccessibleTextRole);
 }
 
 void TreeModel::setAccessibleDescription(TreeNodeRecord* node, const QString& description)

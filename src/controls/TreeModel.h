@@ -21,9 +21,8 @@ struct TreeNodeRecord {
     std::optional<qint32> foreColor; // none: the tree's text colour
     std::optional<qint32> backColor; // none: the tree's background shows
     std::optional<QFont> font;       // none: the tree's font
-    // What assistive technology reads: the text as a learner reads it (none: the model's speaker
-    // says it from the text), what its colours tell, and whether it is the one chosen.
-    QString accessibleName;
+    // What assistive technology reads beside the name the model's speaker says from the text:
+    // what its colours tell, and whether it is the one chosen.
     QString accessibleDescription;
     bool accessibleSelected = false;
 
@@ -50,8 +49,7 @@ public:
     // when assistive technology asks, not for every node of every fill.
     using Speaker = std::function<QString(const QString& text, int depth)>;
     void setSpeaker(Speaker speaker) { m_speaker = std::move(speaker); }
-    // The node's own accessible name, or what the speaker says (without one: the text with its tabs
-    // as spaces).
+    // What the speaker says of the node (without one: its text with the tabs as spaces).
     QString accessibleNameOf(const TreeNodeRecord& node) const;
 
     void holdBack() { m_holdingBack = true; }
@@ -72,7 +70,6 @@ public:
     void setForeColor(TreeNodeRecord* node, qint32 color);
     void setBackColor(TreeNodeRecord* node, std::optional<qint32> color);
     void setFont(TreeNodeRecord* node, const QFont& font);
-    void setAccessibleName(TreeNodeRecord* node, const QString& name);
     void setAccessibleDescription(TreeNodeRecord* node, const QString& description);
     void setAccessibleSelected(TreeNodeRecord* node, bool selected);
     // Counts the clears: a record of an earlier generation is gone.

@@ -41,7 +41,7 @@ class NodeTexts {
     Q_DECLARE_TR_FUNCTIONS(NodeTexts)
 
 public:
-    static QString notEntered() { return tr("N/A", "a tool the learner has not entered"); }
+    static QString notAvailable() { return tr("N/A", "a tool the learner has not entered"); }
     static QString studyTime()
     {
         return tr("%1 Hr %2 Min", "a study time: %1 hours, %2 minutes, each of at least two digits");
@@ -51,7 +51,7 @@ public:
     static QString studyTimeOf() { return tr("study time %1"); }
     static QString chosen() { return tr("chosen", "the unit whose lessons are shown"); }
     static QString entered() { return tr("entered"); }
-    static QString notEnteredState() { return tr("not entered"); }
+    static QString notEntered() { return tr("not entered"); }
     static QString completed() { return tr("completed", "a tool"); }
     static QString units() { return tr("Units", "the unit tree"); }
     static QString lessons() { return tr("Lessons", "the lesson tree before a unit is chosen"); }
@@ -60,7 +60,7 @@ public:
 
 QString enteredText(bool entered)
 {
-    return entered ? NodeTexts::entered() : NodeTexts::notEnteredState();
+    return entered ? NodeTexts::entered() : NodeTexts::notEntered();
 }
 
 const QString ListSeparator = QStringLiteral(", ");
@@ -87,13 +87,6 @@ public:
         const qsizetype first = qMin(hoursAt, minutesAt);
         const qsizetype second = qMax(hoursAt, minutesAt);
         m_pieces = {format.left(first), format.mid(first + 2, second - first - 2), format.mid(second + 2)};
-    }
-
-    QString of(qint32 totalMinutes) const
-    {
-        QString text;
-        append(text, totalMinutes);
-        return text;
     }
 
     void append(QString& text, qint32 totalMinutes) const
@@ -243,7 +236,7 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
     const QVariantList completedArguments{QVariant::fromValue<qint16>(look.minSecondsForToolComplete)};
     ShortDates shortDates(locale);
     const StudyTimeFormat studyTime;
-    const QString notEntered = NodeTexts::notEntered();
+    const QString notAvailable = NodeTexts::notAvailable();
     // A node's accessible name is its text without the tabs unless given here; its description is
     // one of these, shared by the nodes.
     const QString enteredDescription = enteredText(true);
@@ -291,7 +284,7 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
                 studyTime.append(text, seconds / 60);
             } else if (!entered) {
                 text += Tab;
-                text += notEntered;
+                text += notAvailable;
                 text += Tab;
             }
             NodeDescription node =
