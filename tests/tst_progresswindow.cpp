@@ -39,6 +39,23 @@ const QByteArray SmallCourse = R"({"title": "Test course", "items": [
   {"ToolId": "1.4.1", "ItemType": 0, "Title": "Food"}
 ]})";
 
+// Units whose runs start with a tool: at the start of the course (unit 1), right after another
+// unit's lesson and tool (unit 3); units 2 and 4 are whole.
+const QByteArray StrayToolsCourse = R"({"title": "Stray tools", "items": [
+  {"ToolId": "1.1", "ItemType": 1, "Title": "One"},
+  {"ToolId": "1.1.1.1", "ItemType": 2, "Title": "Stray"},
+  {"ToolId": "1.1.1", "ItemType": 0, "Title": "Hello"},
+  {"ToolId": "1.2", "ItemType": 1, "Title": "Two"},
+  {"ToolId": "1.2.1", "ItemType": 0, "Title": "Family"},
+  {"ToolId": "1.2.1.1", "ItemType": 2, "Title": "Words"},
+  {"ToolId": "1.3", "ItemType": 1, "Title": "Three"},
+  {"ToolId": "1.3.1.1", "ItemType": 2, "Title": "Map"},
+  {"ToolId": "1.3.1", "ItemType": 0, "Title": "Town"},
+  {"ToolId": "1.4", "ItemType": 1, "Title": "Four"},
+  {"ToolId": "1.4.1", "ItemType": 0, "Title": "Food"},
+  {"ToolId": "1.4.1.1", "ItemType": 2, "Title": "Menu"}
+]})";
+
 const double Day = 46000.75; // 8 December 2025, 18:00
 
 ProgressRecord record(const QString& key, double seconds = 0, double date = Day)
@@ -115,9 +132,9 @@ class TestProgressWindow : public ToolTest {
         writeProgressFile(progressPath(), header, records);
         startSmall(initType);
     }
-    void startSmall(qint32 initType = 4)
+    void startSmall(qint32 initType = 4, const QByteArray& courseText = SmallCourse)
     {
-        course = readCourse(SmallCourse, QStringLiteral("small course")).items;
+        course = readCourse(courseText, QStringLiteral("small course")).items;
         QVERIFY(init(initType));
         start(progressPath());
     }
@@ -422,6 +439,45 @@ private slots:
         clickNode("SSUnitTree", QStringLiteral("1.2"));
         QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.2.1"));
         QVERIFY(!QGuiApplication::overrideCursor());
+    }
+
+    // A tool with no lesson of its unit before it names no parent: the fill ends there with the
+    // nodes before it, the unit click ends its work (the message label is not hidden for it), and
+    // later clicks are still taken.
+    void aToolWithNoLessonBeforeItEndsTheFill_data()
+    {
+        QTest::addColumn<QString>("position"); // the learner's current item
+        QTest::addColumn<QString>("chosenLater");
+        QTest::addColumn<bool>("messageShown");
+        QTest::newRow("the current unit starts with it") << "1.1.1.1" << QString() << true;
+        QTest::newRow("after another unit's items") << "1.3.1.1" << QString() << true;
+        QTest::newRow("a unit chosen later") << "1.2.1.1" << "1.1" << false;
+        QTest::newRow("after another unit's items, chosen later") << "1.4.1.1" << "1.3" << false;
+    }
+    void aToolWithNoLessonBeforeItEndsTheFill()
+    {
+        QFETCH(QString, position);
+        QFETCH(QString, chosenLater);
+        QFETCH(bool, messageShown);
+        const QList<ProgressRecord> records{record(position)};
+        QDir().mkpath(QFileInfo(progressPath()).path());
+        writeProgressFile(progressPath(), headerFor(records), records);
+        startSmall(4, StrayToolsCourse);
+        if (!chosenLater.isEmpty()) {
+            QVERIFY(!topLevelKeys("SSLessonTree").isEmpty());
+            clickNode("SSUnitTree", chosenLater);
+        }
+        QCOMPARE(topLevelKeys("SSLessonTree"), QStringList());
+        QCOMPARE(toolWindow()->findChild<QLabel*>(QStringLiteral("lblMessage"))->isVisible(), messageShown);
+        const QString chosen = chosenLater.isEmpty() ? position.section(u'.', 0, 1) : chosenLater;
+        QCOMPARE(foreOf(node("SSUnitTree", chosen)), setting("SelectedForeRGB"));
+        QVERIFY(!QGuiApplication::overrideCursor());
+
+        // Nothing was left blocked: a whole unit fills and shows.
+        clickNode("SSUnitTree", QStringLiteral("1.2"));
+        QCOMPARE(topLevelKeys("SSLessonTree"), QStringList{QStringLiteral("1.2.1")});
+        QCOMPARE(node("SSLessonTree", "1.2.1").childCount(), 1);
+        QVERIFY(!toolWindow()->findChild<QLabel*>(QStringLiteral("lblMessage"))->isVisible());
     }
 
     void hoverHighlightsAndEnds()

@@ -63,7 +63,7 @@ private slots:
         const QStringList texts{nodes[0].text, nodes[1].text, nodes[2].text};
         QCOMPARE(texts, (QStringList{" 1\tFirst", " 2\tSecond", " 3\tThird"}));
         QCOMPARE(nodes[0].key, QStringLiteral("1.1"));
-        QVERIFY(nodes[0].parentKey.isEmpty());
+        QVERIFY(!nodes[0].parentKey);
         QCOMPARE(nodes[0].fontSize, qint16(12));
         QVERIFY(nodes[0].bold);
         QCOMPARE(nodes[0].backRGB, NoColor);
@@ -92,10 +92,10 @@ private slots:
         QCOMPARE(nodes[3].text, QStringLiteral("Sounds\tN/A\t"));                // never entered
         QCOMPARE(nodes[3].foreRGB, skin.tool.foreRGB);
         QCOMPARE(nodes[4].text, QStringLiteral(" 2\tNumbers"));
-        QVERIFY(nodes[4].parentKey.isEmpty());
+        QVERIFY(!nodes[4].parentKey);
         QCOMPARE(nodes[4].foreRGB, skin.lesson.foreRGB);
         for (std::size_t i = 1; i <= 3; ++i) {
-            QCOMPARE(nodes[i].parentKey, QStringLiteral("1.1.1"));
+            QCOMPARE(nodes[i].parentKey, std::optional<QString>(QStringLiteral("1.1.1")));
             QCOMPARE(nodes[i].fontSize, qint16(8));
         }
     }

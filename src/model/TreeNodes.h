@@ -7,13 +7,16 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 // What the trees' nodes show, from the menu data and the appearance record: plain values, which
 // the window turns into nodes.
 namespace tallyboard {
 
 struct NodeDescription {
-    QString parentKey; // empty for a node at the top
+    // A tool's parent is the last lesson's key, even when no lesson came before it: an empty key
+    // names no node, so adding it fails and ends the fill. None for a node at the top.
+    std::optional<QString> parentKey;
     QString key;
     QString text; // with the tab characters that place its columns
     qint32 foreRGB = 0;

@@ -12,9 +12,9 @@ namespace {
 
 void addNode(TreeControl* tree, const NodeDescription& description)
 {
-    TreeNode node = description.parentKey.isEmpty()
-                        ? tree->Nodes().Add(description.key, description.text)
-                        : tree->Nodes().Add(description.parentKey, tvwChild, description.key, description.text);
+    TreeNode node = description.parentKey
+                        ? tree->Nodes().Add(*description.parentKey, tvwChild, description.key, description.text)
+                        : tree->Nodes().Add(description.key, description.text);
     node.setFontBold(description.bold);
     node.setFontSize(description.fontSize);
     node.setBackColor(description.backRGB);
