@@ -442,9 +442,9 @@ private slots:
                                  << "Units (> chosen, + entered):"
                                  << "Vocabulary: Places, studied 7 Dec 2026, study time 00 Hr 01 Min"
                                  << "entered, completed";
-        QTest::newRow("German") << "de_DE.UTF-8" << "Pronunciation: b and v\tk. A.\t" << "\t00 Std. 01 Min."
+        QTest::newRow("German") << "de_DE.UTF-8" << "Pronunciation: b and v\tk. A.\t" << "\t00 h 01 min"
                                 << "Einheiten (> gewählt, + begonnen):"
-                                << "Vocabulary: Places, gelernt am 07.12.26, Lernzeit 00 Std. 01 Min."
+                                << "Vocabulary: Places, gelernt am 07.12.26, Lernzeit 00 h 01 min"
                                 << "begonnen, abgeschlossen";
         QTest::newRow("Spanish") << "es_ES.UTF-8" << "Pronunciation: b and v\tN/D\t" << "\t00 h 01 min"
                                  << "Unidades (> elegida, + empezada):"

@@ -17,6 +17,9 @@ using namespace tallyboard::testing;
 
 namespace {
 
+// The end of a text area no text reaches.
+constexpr int Far = 100000;
+
 // The leftmost and rightmost x of pixels close to colour in the rows of rect, or -1.
 std::pair<int, int> inkColumns(const QImage& image, const QRect& rect, QColor colour)
 {
@@ -234,21 +237,55 @@ private slots:
         const QList<int> stops{100, 200, 300};
         const int wide = metrics.horizontalAdvance(QStringLiteral("W"));
         // Text that reaches past a stop moves on to the stop after it; empty pieces take a stop each.
-        QCOMPARE(tabbedTextColumns({QStringLiteral("a"), QStringLiteral("b")}, metrics, 20, 0, stops),
+        QCOMPARE(tabbedTextColumns({QStringLiteral("a"), QStringLiteral("b")}, metrics, 20, Far, 0, stops),
                  (QList<int>{20, 100}));
         QCOMPARE(tabbedTextColumns({QString(QStringLiteral("W")).repeated(120 / wide), QStringLiteral("b")},
-                                   metrics, 20, 0, stops),
+                                   metrics, 20, Far, 0, stops),
                  (QList<int>{20, 200}));
-        QCOMPARE(tabbedTextColumns({QStringLiteral("a"), {}, {}, QStringLiteral("b")}, metrics, 20, 0, stops),
+        QCOMPARE(tabbedTextColumns({QStringLiteral("a"), {}, {}, QStringLiteral("b")}, metrics, 20, Far, 0, stops),
                  (QList<int>{20, 100, 200, 300}));
         // Past the last stop, multiples of four average characters from the origin.
         const int interval = 4 * metrics.averageCharWidth();
         const int end = 305 + metrics.horizontalAdvance(QStringLiteral("a"));
         const int next =
-            tabbedTextColumns({QStringLiteral("a"), QStringLiteral("b")}, metrics, 305, 5, {}).at(1);
+            tabbedTextColumns({QStringLiteral("a"), QStringLiteral("b")}, metrics, 305, Far, 5, {}).at(1);
         QCOMPARE((next - 5) % interval, 0);
         QVERIFY(next >= end + metrics.averageCharWidth());
         QVERIFY(next < end + metrics.averageCharWidth() + interval);
+    }
+
+    // The last piece ends at the text area's end (360) when it would pass it, taking room from the
+    // columns left empty before it, never from the text before it.
+    void aLastPieceEndsAtTheEdge_data()
+    {
+        QTest::addColumn<QStringList>("pieces"); // "W" + n: n wide letters
+        QTest::addColumn<QString>("expected");   // "stop" (where the tab put it), "edge", or a number
+        QTest::newRow("fits at its stop") << QStringList{"a", "", "", "W2"} << "stop";
+        QTest::newRow("into the empty columns") << QStringList{"a", "", "", "W8"} << "edge";
+        QTest::newRow("no further than the column after the text") << QStringList{"a", "", "", "W40"} << "100";
+        QTest::newRow("no empty column before it") << QStringList{"a", "W5", "W16"} << "stop";
+        QTest::newRow("the text before it ends past a stop") << QStringList{"W9", "", "W8"} << "edge";
+        QTest::newRow("a single piece stays") << QStringList{"W60"} << "stop";
+    }
+    void aLastPieceEndsAtTheEdge()
+    {
+        QFETCH(QStringList, pieces);
+        QFETCH(QString, expected);
+        const QFontMetrics metrics(tree->font());
+        for (QString& piece : pieces)
+            if (piece.startsWith(u'W'))
+                piece = QString(u'W').repeated(piece.mid(1).toInt());
+        const QList<int> stops{100, 200, 300};
+        const QList<int> atStops = tabbedTextColumns(pieces, metrics, 20, Far, 0, stops);
+        const QList<int> columns = tabbedTextColumns(pieces, metrics, 20, 360, 0, stops);
+        QCOMPARE(columns.first(columns.size() - 1), atStops.first(atStops.size() - 1));
+        const int last = columns.last();
+        if (expected == QLatin1String("stop"))
+            QCOMPARE(last, atStops.last());
+        else if (expected == QLatin1String("edge"))
+            QCOMPARE(last + metrics.horizontalAdvance(pieces.last()), 360);
+        else
+            QCOMPARE(last, expected.toInt());
     }
 
     void nodeTextIsDrawnInColumnsAtTheTabStops()

@@ -11,7 +11,7 @@
     <message>
         <source>%1 Hr %2 Min</source>
         <comment>a study time: %1 hours, %2 minutes, each of at least two digits</comment>
-        <translation>%1 Std. %2 Min.</translation>
+        <translation>%1 h %2 min</translation>
     </message>
     <message>
         <source>studied %1</source>

@@ -10,7 +10,7 @@ namespace tallyboard::sample {
 QByteArray largestCourseJson()
 {
     const QStringList toolTitles = {
-        QStringLiteral("Vocabulary: words of the lesson"), QStringLiteral("Dialogue: at the market"),
+        QStringLiteral("Vocabulary: the words"), QStringLiteral("Dialogue: at the market"),
         QStringLiteral("Grammar: the verb"), QStringLiteral("Pronunciation: vowels")};
     QJsonArray items;
     const auto add = [&](const QString& id, int type, const QString& title, int indexKey) {

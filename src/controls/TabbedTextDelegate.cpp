@@ -28,7 +28,8 @@ const TabbedTextDelegate::Columns& TabbedTextDelegate::columnsOf(const QStyleOpt
 {
     const int origin = m_tree.tabOrigin();
     QString key = item.text;
-    key += u'\n' + item.font.key() + u'\n' + QString::number(textRect.left() - origin) + u'\n' + m_tree.TabStops();
+    key += u'\n' + item.font.key() + u'\n' + QString::number(textRect.left() - origin) + u'\n' +
+           QString::number(textRect.width()) + u'\n' + m_tree.TabStops();
     auto found = m_columns.constFind(key);
     if (found != m_columns.cend())
         return *found;
@@ -38,7 +39,8 @@ const TabbedTextDelegate::Columns& TabbedTextDelegate::columnsOf(const QStyleOpt
         m_columns.clear();
     const QStringList pieces = item.text.split(u'\t');
     const QFontMetrics metrics(item.font);
-    const QList<int> lefts = tabbedTextColumns(pieces, metrics, textRect.left(), origin, m_tree.tabStopPositions());
+    const QList<int> lefts = tabbedTextColumns(pieces, metrics, textRect.left(), textRect.left() + textRect.width(),
+                                               origin, m_tree.tabStopPositions());
     Columns columns;
     columns.height = metrics.height();
     columns.pieces.reserve(pieces.size());
