@@ -278,6 +278,22 @@ private slots:
         QCOMPARE(control<QLabel>("lblMessage")->text(), QString());
     }
 
+    // The sample skin's texts are drawn in one family, the exit button's caption too (it shares the
+    // trees' font, which no skin sets).
+    void theSampleDrawsEveryTextInOneFamily()
+    {
+        QVERIFY(init(2));
+        const QString family = QFontInfo(control<QLabel>("lblTallyboard")->font()).family();
+        QStringList others;
+        for (const char* name : {"lblVellin", "lblCurrentUser", "lblUserName", "lblDate", "lblTotal",
+                                 "lblStudyTime", "SSUnitTree", "SSLessonTree", "roseExit"}) {
+            const QString drawnIn = QFontInfo(control<QWidget>(name)->font()).family();
+            if (drawnIn != family)
+                others << QStringLiteral("%1: %2").arg(QLatin1String(name), drawnIn);
+        }
+        QVERIFY2(others.isEmpty(), qPrintable(family + QStringLiteral(" beside ") + others.join(QLatin1String(", "))));
+    }
+
     // The skin alone decides the look: a host's dark palette and another style, set while the tool
     // shows or before it starts, leave every pixel of its window as it was.
     void theHostsThemeChangesNothing()

@@ -69,13 +69,20 @@ QLabel* makeLabel(QWidget* window, const char* name)
     return label;
 }
 
+// The trees' font, which the exit button's caption shares: the skin sets neither. Without Arial,
+// fontconfig draws it in its metric twin, Liberation Sans.
+QFont controlFont()
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setPointSizeF(8.25);
+    return font;
+}
+
 TreeControl* makeTree(QWidget* window, const char* name)
 {
     auto* tree = new TreeControl(window); // owned by the window
     tree->setObjectName(QLatin1String(name));
-    QFont font(QStringLiteral("Arial"));
-    font.setPointSizeF(8.25);
-    tree->setFont(font);
+    tree->setFont(controlFont());
     return tree;
 }
 
@@ -154,6 +161,7 @@ void frmTallyboard::createControls()
 
     roseExit = new ImageButton(this); // owned by the window
     roseExit->setObjectName(QStringLiteral("roseExit"));
+    roseExit->setFont(controlFont());
     connect(roseExit, &ImageButton::ButtonGotFocus, this, &frmTallyboard::RoseExit_ButtonGotFocus);
     connect(roseExit, &ImageButton::ButtonLostFocus, this, &frmTallyboard::RoseExit_ButtonLostFocus);
     connect(roseExit, &ImageButton::ButtonPress, this, &frmTallyboard::RoseExit_ButtonPress);
