@@ -6,6 +6,7 @@
 #include "JsonText.h"
 #include "MenuData.h"
 #include "ProcessMemory.h"
+#include "QtNotes.h"
 #include "SkinCheck.h"
 #include "ToolManager.h"
 #include "WindowReport.h"
@@ -27,6 +28,7 @@
 #include <QLayout>
 #include <QMdiArea>
 #include <QPixmap>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextStream>
@@ -44,12 +46,27 @@ namespace {
 const QString HelpOption = QStringLiteral("help");
 const QString VersionOption = QStringLiteral("version");
 
+// What failed, in words: a person has no table of the numbers.
 QString describeError(const std::exception& error)
 {
     if (const auto* automation = dynamic_cast<const AutomationError*>(&error))
-        return QStringLiteral("error %1: %2").arg(automation->number()).arg(automation->description());
+        return automation->description();
     return QString::fromLocal8Bit(error.what());
 }
+
+// A path as a shell takes it back.
+QString shellQuoted(const QString& path)
+{
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./+,:=@%-]+$"));
+    if (plain.match(path).hasMatch())
+        return path;
+    return u'\'' + QString(path).replace(u'\'', QLatin1String("'\\''")) + u'\'';
+}
+
+// The exit statuses, as --help gives them.
+constexpr int ToolDidNotStart = 1;
+constexpr int BadInput = 2;
+constexpr int StepsFailed = 3;
 
 // Handles what a call caused: posted events, and those they post in turn.
 void settle()
@@ -88,7 +105,10 @@ void addHostOptions(QCommandLineParser& parser, const HostOptions& defaults)
                        "progress, as the language-learning application does.\nWithout a display it runs "
                        "offscreen, writes tallyboard.png and a summary, and exits.\n\n"
                        "Without options it runs the sample installation:\n"
-                       "  course    %1\n  progress  %2\n  tools     %3")
+                       "  course    %1\n  progress  %2\n  tools     %3\n\n"
+                       "Exit status: 0 when the tool started (and every script step ran), 1 when the tool "
+                       "did not start, 2 for options, files or a display it cannot use, or an output it "
+                       "could not write, 3 when steps of the script failed.")
             .arg(defaults.courseFile, defaults.progressFile, defaults.toolsFolder));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -151,6 +171,35 @@ HostOptions hostOptionsFrom(const QCommandLineParser& parser, const HostOptions&
                                   QStringLiteral("--%1 needs a file name").arg(QLatin1String(name)));
     return options;
 }
+
+namespace {
+
+void requireToolsFolder(const QString& folder)
+{
+    const QFileInfo tools(folder);
+    if (!tools.isDir())
+        throw AutomationError(
+            AutomationError::FileNotFound,
+            (tools.exists() ? QStringLiteral("The tools folder %1 is not a folder")
+                            : QStringLiteral("The tools folder %1 does not exist"))
+                    .arg(folder) +
+                QStringLiteral(": --tools names the folder that holds Tallyboard/tallyboard.cfg"));
+    if (!QFileInfo(QDir(folder).filePath(QStringLiteral("Tallyboard"))).isDir())
+        throw AutomationError(AutomationError::FileNotFound,
+                              QStringLiteral("The tools folder %1 holds no Tallyboard folder: --tools names the "
+                                             "folder that holds Tallyboard/tallyboard.cfg")
+                                  .arg(folder));
+}
+
+// The source tree's sample skin, whose pictures only the build has.
+bool isSourceSample(const QString& toolsFolder)
+{
+    const QString sources = QFileInfo(QFileInfo(QStringLiteral(TALLYBOARD_SAMPLE_COURSE)).dir(),
+                                      QStringLiteral("tools")).canonicalFilePath();
+    return !sources.isEmpty() && QFileInfo(toolsFolder).canonicalFilePath() == sources;
+}
+
+} // namespace
 
 void addPluginFolders()
 {
@@ -311,13 +360,17 @@ void HostSession::finish()
         return;
     settle();
     m_finished = true;
-    int status = m_init ? 0 : 1;
+    const bool stepsFailed = std::any_of(m_stepErrors.begin(), m_stepErrors.end(), [](const QJsonValue& failure) {
+        return failure[QStringLiteral("line")].toInt() > 0;
+    });
+    int status = !m_init ? ToolDidNotStart : stepsFailed ? StepsFailed : 0;
     if (!m_options.reportFile.isEmpty()) {
         try {
             writeReport(m_options.reportFile);
+            m_reportWritten = QFileInfo(m_options.reportFile).absoluteFilePath();
         } catch (const std::exception& error) {
-            m_err << "tallyboard-host: " << describeError(error) << Qt::endl;
-            status = 2;
+            m_err << "tallyboard-host: the report was not written: " << describeError(error) << Qt::endl;
+            status = BadInput;
         }
     }
     // Without a display and asked for nothing else, the run shows itself as the picture.
@@ -331,12 +384,16 @@ void HostSession::finish()
             writeScreenshot(screenshot);
             m_screenshotWritten = QFileInfo(screenshot).absoluteFilePath();
         } catch (const AutomationError& error) {
-            m_err << "tallyboard-host: no picture: " << error.description() << Qt::endl;
+            m_err << "tallyboard-host: the picture was not written: " << error.description() << Qt::endl;
             if (error.number() != AutomationError::ObjectRequired)
-                status = 2; // no window is what the run did; a file that cannot be written is not
+                status = BadInput; // no window is what the run did; a file that cannot be written is not
         }
     }
     m_out << summary() << Qt::flush;
+    if (!m_init && !m_manager->calls().isEmpty())
+        m_err << "tallyboard-host: the tool did not start; to see what in its skin is wrong, run\n  "
+              << QCoreApplication::applicationName() << " --check-config --tools "
+              << shellQuoted(QFileInfo(m_options.toolsFolder).absoluteFilePath()) << Qt::endl;
     m_exitStatus = status;
     QCoreApplication::exit(status); // also ends a modal window's loop the run may be inside
 }
@@ -477,18 +534,45 @@ QString HostSession::summary() const
                        .arg(failure[QStringLiteral("line")].toInt())
                        .arg(failure[QStringLiteral("error")].toString());
     }
-    if (!m_options.reportFile.isEmpty())
-        out += QStringLiteral("Report: %1\n").arg(QFileInfo(m_options.reportFile).absoluteFilePath());
+    if (!m_reportWritten.isEmpty())
+        out += QStringLiteral("Report: %1\n").arg(m_reportWritten);
     if (!m_screenshotWritten.isEmpty())
         out += QStringLiteral("Picture: %1\n").arg(m_screenshotWritten);
     return out;
 }
 
+namespace {
+
+// The window system the run uses: none named, the offscreen platform; one display named, that one,
+// with the offscreen platform behind it so that a display that cannot be reached comes to the
+// host to say so (Qt alone would abort). Gives the display that was named, if any.
+QString chooseWindowSystem()
+{
+    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        return {}; // the user's choice
+    const QString x11 = qEnvironmentVariable("DISPLAY");
+    const QString wayland = qEnvironmentVariable("WAYLAND_DISPLAY");
+    if (x11.isEmpty() && wayland.isEmpty()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        return {};
+    }
+    if (!x11.isEmpty() && !wayland.isEmpty())
+        return {}; // a desktop with both: Qt's own choice
+    qputenv("QT_QPA_PLATFORM", x11.isEmpty() ? "wayland;offscreen" : "xcb;offscreen");
+    quietPlatformNotes(true);
+    return x11.isEmpty() ? QStringLiteral("WAYLAND_DISPLAY=") + wayland : QStringLiteral("DISPLAY=") + x11;
+}
+
+} // namespace
+
 int hostMain(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    leaveOutEmptyQtNotes();
+    const QString display = chooseWindowSystem();
     QApplication app(argc, argv);
+    quietPlatformNotes(false);
+    const bool displayUnreachable =
+        !display.isEmpty() && QGuiApplication::platformName() == QLatin1String("offscreen");
     QTranslator translator; // the host's own texts in the learner's language, when it has them
     if (translator.load(QLocale(), QStringLiteral("tallyboard-host"), QStringLiteral("_"),
                         QStringLiteral(":/tallyboard-host/translations")))
@@ -503,7 +587,7 @@ int hostMain(int argc, char** argv)
     addHostOptions(parser, defaults);
     if (!parser.parse(QCoreApplication::arguments())) {
         err << "tallyboard-host: " << parser.errorText() << "\n(--help lists the options)" << Qt::endl;
-        return 2;
+        return BadInput;
     }
     if (parser.isSet(HelpOption) || parser.isSet(QStringLiteral("help-all"))) {
         out << parser.helpText() << Qt::flush;
@@ -516,15 +600,29 @@ int hostMain(int argc, char** argv)
     if (!parser.positionalArguments().isEmpty()) {
         err << "tallyboard-host: unexpected argument \"" << parser.positionalArguments().constFirst()
             << "\" (--help lists the options)" << Qt::endl;
-        return 2;
+        return BadInput;
+    }
+    if (displayUnreachable && !parser.isSet(QStringLiteral("check-config"))) {
+        const QString variable = display.section(u'=', 0, 0);
+        err << "tallyboard-host: the display " << display.section(u'=', 1) << " (" << variable
+            << ") cannot be opened.\nTo run without a display (a picture and a summary), leave it unset:\n  env -u "
+            << variable << ' ' << QCoreApplication::applicationName() << " ..." << Qt::endl;
+        return BadInput;
     }
 
     try {
         const HostOptions options = hostOptionsFrom(parser, defaults);
+        // The folder the requester would hand the tool, an empty one included.
+        CInfoRequestor::setToolsFolder(options.toolsFolder);
+        requireToolsFolder(CInfoRequestor::toolsFolder());
         if (options.checkConfig) {
-            // The folder the requester would hand the tool, an empty one included.
-            CInfoRequestor::setToolsFolder(options.toolsFolder);
-            return checkSkin(CInfoRequestor::toolsFolder(), out);
+            const int status = checkSkin(CInfoRequestor::toolsFolder(), out);
+            if (status != 0 && isSourceSample(options.toolsFolder))
+                out << "These are the sources of the sample skin: the build draws its pictures, into "
+                    << TALLYBOARD_SAMPLE_TOOLS_DIR ".\nCheck that folder: " << QCoreApplication::applicationName()
+                    << " --check-config --tools " << shellQuoted(QStringLiteral(TALLYBOARD_SAMPLE_TOOLS_DIR))
+                    << Qt::endl;
+            return status;
         }
         QList<ScriptStep> script;
         if (!options.scriptFile.isEmpty())
@@ -539,10 +637,10 @@ int hostMain(int argc, char** argv)
         return session.run();
     } catch (const AutomationError& error) {
         err << "tallyboard-host: " << error.description() << Qt::endl;
-        return 2;
+        return BadInput;
     } catch (const std::exception& error) {
         err << "tallyboard-host: " << error.what() << Qt::endl;
-        return 2;
+        return BadInput;
     }
 }
 

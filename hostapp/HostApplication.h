@@ -103,6 +103,7 @@ private:
     int m_exitStatus = 0;
     QJsonArray m_stepErrors;
     QString m_screenshotWritten;
+    QString m_reportWritten;
     qsizetype m_callsBeforeTool = 0; // where the calls of the tool now attached begin
 };
 

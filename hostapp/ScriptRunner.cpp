@@ -344,7 +344,7 @@ void ScriptRunner::start()
     try {
         leaveWindows();
     } catch (const AutomationError& error) {
-        m_host.stepFailed(0, QStringLiteral("error %1: %2").arg(error.number()).arg(error.description()));
+        m_host.stepFailed(0, error.description());
     }
     scheduleNext();
 }
@@ -373,8 +373,7 @@ void ScriptRunner::runNext()
     try {
         execute(step);
     } catch (const AutomationError& error) {
-        m_host.stepFailed(step.line,
-                          QStringLiteral("error %1: %2").arg(error.number()).arg(error.description()));
+        m_host.stepFailed(step.line, error.description());
     } catch (const std::exception& error) {
         m_host.stepFailed(step.line, QString::fromLocal8Bit(error.what()));
     }

@@ -153,8 +153,9 @@ class TestHostApp : public QObject {
 
     QString path(const QString& name) const { return m_dir->filePath(name); }
 
-    // language: the LANG the host runs under; none keeps the test's own.
-    Run runHost(const QStringList& arguments, const QString& language = {})
+    // language: the LANG the host runs under; none keeps the test's own. environment: NAME=value
+    // entries set last.
+    Run runHost(const QStringList& arguments, const QString& language = {}, const QStringList& environmentAdded = {})
     {
         QProcess host;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -168,6 +169,8 @@ class TestHostApp : public QObject {
         environment.remove(QStringLiteral("DISPLAY"));
         environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
         environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        for (const QString& entry : environmentAdded)
+            environment.insert(entry.section(u'=', 0, 0), entry.section(u'=', 1));
         host.setProcessEnvironment(environment);
         host.setWorkingDirectory(m_dir->path());
         // Whichever learner's file the host hands the tool, the run leaves it as it was.
@@ -196,6 +199,19 @@ class TestHostApp : public QObject {
         if (!writeText(path(QStringLiteral("steps.txt")), script))
             return {};
         return runHost(QStringList{QStringLiteral("--script"), QStringLiteral("steps.txt")} + arguments);
+    }
+
+    // Takes a setting's line out of a skin file.
+    static void removeSetting(const QString& config, const QString& name)
+    {
+        QFile file(config);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+        file.close();
+        const qsizetype before = lines.size();
+        lines.removeIf([&name](const QString& line) { return line.startsWith(name + u'='); });
+        QCOMPARE(lines.size(), before - 1);
+        QVERIFY(writeText(config, lines.join(u'\n').toUtf8()));
     }
 
     QString copyOfSampleTools()
@@ -364,6 +380,63 @@ private slots:
         QVERIFY(!QFileInfo(QStringLiteral("/dev/null")).isFile());
     }
 
+    // What a person sees when a run cannot do what it was asked: what failed and what to do, in
+    // words, with no success line for it. An empty text expects nothing on standard error.
+    void errorsSayWhatToDo_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QStringList>("said"); // on standard error, or standard output for a check; {dir}
+                                               // is the run's folder
+        QTest::addColumn<QString>("notSaid");  // on either
+        QTest::newRow("a report into a folder that is not there")
+            << QStringList{"--report", "/nonexistent/r.json"} << QStringList{} << 2
+            << QStringList{"the report was not written", "the folder /nonexistent does not exist"}
+            << "Report:";
+        QTest::newRow("a tools folder that is not there")
+            << QStringList{"--tools", "/nonexistent/tools"} << QStringList{} << 2
+            << QStringList{"The tools folder /nonexistent/tools does not exist", "Tallyboard/tallyboard.cfg"}
+            << "1.L.tallyboardbk.bmp";
+        QTest::newRow("a tools folder without the tool's")
+            << QStringList{"--tools", "."} << QStringList{} << 2 << QStringList{"holds no Tallyboard folder"}
+            << "Calls on the host";
+        QTest::newRow("a broken skin") << QStringList{"--tools", "broken"} << QStringList{} << 1
+                                       << QStringList{"--check-config --tools {dir}/broken"} << "error";
+        QTest::newRow("the source tree's sample")
+            << QStringList{"--check-config", "--tools", QFileInfo(QStringLiteral(SAMPLE_COURSE_FILE)).path() + "/tools"}
+            << QStringList{} << 1
+            << QStringList{"the build draws its pictures", "--check-config --tools " SAMPLE_TOOLS_DIR} << "";
+        QTest::newRow("a display that names no server")
+            << QStringList{} << QStringList{"DISPLAY=:97"} << 2
+            << QStringList{"the display :97 (DISPLAY) cannot be opened", "env -u DISPLAY"}
+            << "Reinstalling";
+        QTest::newRow("a plain run without a runtime folder")
+            << QStringList{"--screenshot", "p.png"} << QStringList{"XDG_RUNTIME_DIR="} << 0 << QStringList{} << "";
+    }
+    void errorsSayWhatToDo()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QStringList, environment);
+        QFETCH(int, status);
+        QFETCH(QStringList, said);
+        QFETCH(QString, notSaid);
+        const QString broken = copyOfSampleTools();
+        QVERIFY(QFile::rename(broken, path(QStringLiteral("broken"))));
+        removeSetting(path(QStringLiteral("broken/Tallyboard/tallyboard.cfg")), QStringLiteral("UnitFontSize"));
+
+        const Run run = runHost(arguments, {}, environment);
+        QCOMPARE(run.status, status);
+        const QString shown = arguments.contains(QStringLiteral("--check-config")) ? run.out : run.err;
+        for (const QString& text : said)
+            QVERIFY2(shown.contains(QString(text).replace(QLatin1String("{dir}"), m_dir->path())),
+                     qPrintable(run.out + run.err));
+        if (said.isEmpty())
+            QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+        if (!notSaid.isEmpty())
+            QVERIFY2(!(run.out + run.err).contains(notSaid), qPrintable(run.out + run.err));
+    }
+
     // Without a display and asked for nothing, the run shows itself as the picture and the summary.
     void aRunAskedForNothingWritesThePicture()
     {
@@ -396,14 +469,7 @@ private slots:
         if (spoil.endsWith(QLatin1String(".cfg"))) {
             QVERIFY(QFile::remove(config));
         } else {
-            QFile file(config);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
-            file.close();
-            const qsizetype before = lines.size();
-            lines.removeIf([&spoil](const QString& line) { return line.startsWith(spoil + u'='); });
-            QCOMPARE(lines.size(), before - 1);
-            QVERIFY(writeText(config, lines.join(u'\n').toUtf8()));
+            removeSetting(config, spoil);
         }
 
         const Run run = runHost({"--tools", tools, "--report", "report.json"});
@@ -495,8 +561,9 @@ private slots:
     {
         const Run run = runHost({"--check-config", "--tools", ""});
         const QString expected =
-            QFileInfo(QStringLiteral(HOST_EXECUTABLE)).absolutePath() + QStringLiteral("/tools/Tallyboard/");
-        QVERIFY2(run.out.contains(expected), qPrintable(run.out + run.err));
+            QFileInfo(QStringLiteral(HOST_EXECUTABLE)).absolutePath() + QStringLiteral("/tools does not exist");
+        QCOMPARE(run.status, 2);
+        QVERIFY2(run.err.contains(expected), qPrintable(run.out + run.err));
     }
 
     // A bare file name, given from the learner's own folder, still names the learner.
@@ -661,7 +728,7 @@ private slots:
                                   "move 300 \n"
                                   "report after.json\n",
                                   {"--init-type", "2"});
-        QCOMPARE(run.status, 0);
+        QCOMPARE(run.status, 3); // the run's own status for failed steps
         const QJsonObject after = readJson(path(QStringLiteral("after.json")));
         const QJsonArray failures = after[QStringLiteral("script")].toArray();
         QCOMPARE(failures.size(), 1);

@@ -318,11 +318,37 @@ private slots:
         const QString file = path(QStringLiteral("lost-position.dat"));
         ProgressHeader header;
         header.PositionRecord = 5;
-        writeProgressFile(file, header, {});
+        header.ItemRecord[0] = 2;
+        ProgressRecord item;
+        item.ItemKey = QStringLiteral("1.1.1");
+        writeProgressFile(file, header, {item});
         QStringList leftOut;
-        QCOMPARE(describe(file, leftOut), json(R"({"items": []})"));
+        const QJsonObject description = describe(file, leftOut).object();
+        QVERIFY(!description.contains(QLatin1String("position")));
+        QCOMPARE(description.value(QLatin1String("items")).toArray().size(), 1);
         QCOMPARE(leftOut.size(), 1);
         QVERIFY2(leftOut.at(0).contains(QLatin1String("position")), qPrintable(leftOut.at(0)));
+    }
+
+    // A file none of whose named records reads (another kind of file, or a header alone) is said to
+    // be no progress file in one line, not record by record.
+    void toolDumpOfAFileThatIsNoProgressFile_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("a course file") << QByteArray(R"({"title": "Spanish for Beginners", "items": [)")
+                                                .leftJustified(400, ' ');
+        QTest::newRow("text") << QByteArray("Dear learner, this is a letter of some length.\n").repeated(4);
+    }
+    void toolDumpOfAFileThatIsNoProgressFile()
+    {
+        QFETCH(QByteArray, content);
+        const QString file = path(QStringLiteral("not-progress.dat"));
+        QVERIFY(testing::writeFile(file, content));
+        const ToolRun run = runTool({QStringLiteral("dump"), file});
+        QCOMPARE(run.exitCode, 2);
+        QVERIFY(run.out.isEmpty());
+        QCOMPARE(run.err.count('\n'), 1);
+        QVERIFY2(run.err.contains("does not read as a progress file"), run.err.constData());
     }
 
     void toolDumpsAndMakes()

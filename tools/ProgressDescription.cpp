@@ -69,24 +69,39 @@ QJsonDocument describeWith(const QString& file, const LeaveOut& leaveOut)
         throw AutomationError(AutomationError::BadFileName, progress.errorString());
     const ProgressHeader header = progress.readHeader();
 
+    // Any file of 56 bytes or more has a header; one whose named records all fail to read is not a
+    // progress file with some records lost, but no progress file at all.
+    int named = 0;
+    QList<std::pair<QString, AutomationError>> failures;
     QJsonObject description;
     if (header.PositionRecord != 0) {
+        ++named;
         try {
             description.insert(PositionMember,
                                withoutPadding(progress.readRecord(header.PositionRecord).ItemKey));
         } catch (const AutomationError& error) {
-            leaveOut(QStringLiteral("the position, record %1").arg(header.PositionRecord), error);
+            failures.append({QStringLiteral("the position, record %1").arg(header.PositionRecord), error});
         }
     }
     QJsonArray items;
     for (int i = 0; i < MaxItemRecords && header.ItemRecord[i] != 0; ++i) {
         const qint16 number = header.ItemRecord[i];
+        ++named;
         try {
             items.append(itemOf(progress.readRecord(number)));
         } catch (const AutomationError& error) {
-            leaveOut(QStringLiteral("item %1, record %2").arg(i + 1).arg(number), error);
+            failures.append({QStringLiteral("item %1, record %2").arg(i + 1).arg(number), error});
         }
     }
+    if (named > 0 && failures.size() == named)
+        throw AutomationError(AutomationError::BadRecordNumber,
+                              QStringLiteral("%1 does not read as a progress file: none of the %2 records its header names "
+                                             "can be read (the first: %3)")
+                                  .arg(file)
+                                  .arg(named)
+                                  .arg(failures.constFirst().second.description()));
+    for (const auto& [what, error] : failures)
+        leaveOut(what, error);
     description.insert(ItemsMember, items);
     return QJsonDocument(description);
 }

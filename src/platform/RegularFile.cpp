@@ -101,6 +101,10 @@ void writeOutputFile(const QString& path, const QByteArray& content, const QStri
         throw refuse(info.isDir()
                          ? QStringLiteral("it is a folder, not a file")
                          : QStringLiteral("it is not a regular file (a device, a FIFO or a socket)"));
+    const QFileInfo folder(info.absolutePath());
+    if (!folder.isDir())
+        throw refuse(folder.exists() ? QStringLiteral("%1 is not a folder").arg(folder.filePath())
+                                     : QStringLiteral("the folder %1 does not exist").arg(folder.filePath()));
     const QString key = sameFileKey(target);
     for (const QString& read : reads)
         if (!read.isEmpty() && sameFileKey(read) == key)
