@@ -1,6 +1,9 @@
 # The two commands of the project: `make demo` and `make test`. Each installs the Debian packages
 # it needs when they are missing, configures and builds with CMake, then runs.
 
+# The builds print what they do, not which folder each sub-make enters and leaves.
+MAKEFLAGS += --no-print-directory
+
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
@@ -8,7 +11,7 @@ CMAKE_FLAGS ?=
 
 PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-tools-dev qt6-l10n-tools \
             fonts-liberation2 fonts-dejavu-core xvfb xauth libxtst-dev weston qt6-wayland \
-            at-spi2-core python3-pyatspi dbus-daemon
+            at-spi2-core python3-pyatspi dbus-daemon libxkbcommon-dev
 
 .PHONY: all deps build test test-sanitize soak demo bench fuzz package format clean
 

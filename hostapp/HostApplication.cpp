@@ -6,11 +6,11 @@
 #include "JsonText.h"
 #include "MenuData.h"
 #include "ProcessMemory.h"
-#include "QtNotes.h"
 #include "SkinCheck.h"
 #include "ToolManager.h"
 #include "WindowReport.h"
 
+#include "platform/QtNotes.h"
 #include "platform/RegularFile.h"
 
 #include <tallyboard/AutomationError.h>

@@ -1,6 +1,7 @@
 // Draws the sample skin's pictures, so that no picture in the project comes from elsewhere.
 // Usage: tallyboard-make-sample-skin <output folder>
 #include "platform/CursorFile.h"
+#include "platform/QtNotes.h"
 
 #include <QColor>
 #include <QDir>
@@ -290,6 +291,7 @@ int main(int argc, char* argv[])
 {
     // It runs during the build, where there is no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    tallyboard::leaveOutEmptyQtNotes(); // a build prints what a person can act on
     QGuiApplication app(argc, argv);
     const QStringList arguments = QGuiApplication::arguments();
     if (arguments.size() != 2) {

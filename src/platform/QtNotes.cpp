@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstring>
 
-namespace tallyboard::host {
+namespace tallyboard {
 
 namespace {
 
@@ -44,4 +44,4 @@ void quietPlatformNotes(bool quiet)
     platformQuiet = quiet;
 }
 
-} // namespace tallyboard::host
+} // namespace tallyboard

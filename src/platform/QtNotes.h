@@ -1,15 +1,15 @@
 #pragma once
 
-// Qt's own notes on standard error that say nothing a person running the host can act on: the
+// Qt's own notes on standard error that say nothing a person running a program can act on: the
 // offscreen platform's "does not support setParent!", the runtime folder Qt made up for a session
 // without one. Every other message passes as before.
-namespace tallyboard::host {
+namespace tallyboard {
 
 // Installs the filter; before the application object, so that its start-up notes pass it too.
 void leaveOutEmptyQtNotes();
 
-// While set, the platform plug-ins' notes are left out too: the host tries a display it may not
-// reach and says so itself.
+// While set, the platform plug-ins' notes are left out too: a program that tries a display it may
+// not reach says so itself.
 void quietPlatformNotes(bool quiet);
 
-} // namespace tallyboard::host
+} // namespace tallyboard
