@@ -19,13 +19,14 @@ libdir=usr/lib/$multiarch
 
 deb() { echo "$build/${1}_${version}_${arch}.deb"; }
 
-three_packages() {
+packages=(libtallyboard-interfaces0 libtallyboard-dev tallyboard tallyboard-tools)
+all_packages() {
     local package
-    for package in libtallyboard-interfaces0 libtallyboard-dev tallyboard; do
+    for package in "${packages[@]}"; do
         [ -f "$(deb $package)" ] || { echo "missing: $(deb $package)"; ls "$build"/*.deb; return 1; }
     done
 }
-check "make package gives libtallyboard-interfaces0, libtallyboard-dev and tallyboard $version" three_packages
+check "make package gives ${packages[*]} $version" all_packages
 
 field() { dpkg-deb -f "$(deb "$1")" "$2"; }
 
@@ -57,9 +58,32 @@ check "libtallyboard-interfaces0: a library, its Qt dependencies computed" \
     control_fields libtallyboard-interfaces0 libs "libc6 \(>= [0-9.]+\)" "libqt6core6 $qt_library"
 check "libtallyboard-dev: development files, on the library of its own version and qt6-base-dev" \
     control_fields libtallyboard-dev libdevel "libtallyboard-interfaces0 \(= $version\)" "qt6-base-dev"
-check "tallyboard: the tool and its programs, on the library of its own version and Qt's widgets" \
+check "tallyboard: the plug-in, on the library of its own version and Qt's widgets" \
     control_fields tallyboard education "libtallyboard-interfaces0 \(= $version\)" \
-    "libqt6widgets6 $qt_library" "libqt6gui6 $qt_library" "qt6-qpa-plugins"
+    "libqt6widgets6 $qt_library" "libqt6gui6 $qt_library"
+check "tallyboard-tools: the programs, on the plug-in and the library of their own version, and Qt's platforms" \
+    control_fields tallyboard-tools education "tallyboard \(= $version\)" "libtallyboard-interfaces0 \(= $version\)" \
+    "libqt6widgets6 $qt_library" "qt6-qpa-plugins"
+
+# A host that wants the plug-in gets no test library and no reference host with it.
+plugin_alone() {
+    local depends
+    depends=$(field tallyboard Depends)
+    ! grep -qE 'libqt6test6|tallyboard-tools|qt6-qpa-plugins' <<<"$depends" || {
+        echo "Depends of tallyboard: $depends"
+        return 1
+    }
+}
+check "tallyboard depends on neither Qt Test nor the reference host" plugin_alone
+
+# The contract library says which package gives its SONAME; the plug-in, which has none, is in no
+# shlibs file.
+shlibs() {
+    dpkg-deb -I "$(deb libtallyboard-interfaces0)" shlibs |
+        grep -qx "libtallyboard-interfaces 0 libtallyboard-interfaces0 (>= $version)" &&
+        ! dpkg-deb -I "$(deb tallyboard)" shlibs 2>/dev/null | grep -q .
+}
+check "libtallyboard-interfaces0's shlibs file names it for libtallyboard-interfaces.so.0" shlibs
 
 # files PACKAGE PATH...: the package holds exactly these files and links (folders aside)
 files() {
@@ -76,14 +100,19 @@ for header in AutomationError CreateObject Export IClassFactory ICollection IInf
     headers+=("usr/include/tallyboard/$header.h")
 done
 sample=usr/share/tallyboard/sample
+copyright() { echo "usr/share/doc/$1/copyright"; }
 check "libtallyboard-interfaces0 holds the versioned library" files libtallyboard-interfaces0 \
-    "$libdir/libtallyboard-interfaces.so.0" "$libdir/libtallyboard-interfaces.so.0.1.0"
+    "$libdir/libtallyboard-interfaces.so.0" "$libdir/libtallyboard-interfaces.so.0.1.0" \
+    "$(copyright libtallyboard-interfaces0)"
 check "libtallyboard-dev holds the headers, the CMake package, the .pc file and the development link" \
     files libtallyboard-dev "${headers[@]}" \
     "$libdir/libtallyboard-interfaces.so" "$libdir/pkgconfig/tallyboard-interfaces.pc" \
-    "$libdir"/cmake/Tallyboard/Tallyboard{Config,ConfigVersion,Targets,Targets-relwithdebinfo}.cmake
-check "tallyboard holds the plug-in in Qt's plug-in folder, the programs, their man pages and the sample" \
-    files tallyboard "$libdir/qt6/plugins/tallyboard/libtallyboard.so" \
+    "$libdir"/cmake/Tallyboard/Tallyboard{Config,ConfigVersion,Targets,Targets-relwithdebinfo}.cmake \
+    "$(copyright libtallyboard-dev)"
+check "tallyboard holds the plug-in in Qt's plug-in folder" \
+    files tallyboard "$libdir/qt6/plugins/tallyboard/libtallyboard.so" "$(copyright tallyboard)"
+check "tallyboard-tools holds the programs, their man pages and the sample" \
+    files tallyboard-tools "$(copyright tallyboard-tools)" \
     usr/bin/tallyboard-host usr/bin/tallyboard-progress \
     usr/share/man/man1/tallyboard-host.1.gz usr/share/man/man1/tallyboard-progress.1.gz \
     "$sample/course.json" "$sample/learners/Learner7/progress.dat" \
@@ -91,9 +120,25 @@ check "tallyboard holds the plug-in in Qt's plug-in folder, the programs, their 
     "$sample"/tools/Tallyboard/Gui/{1.L.tallyboardbk,tallyboard_back,unit_panel,lesson_panel}{,@2x}.bmp \
     "$sample"/tools/Tallyboard/Gui/Finger16{,@2x}.cur
 
-for package in libtallyboard-interfaces0 libtallyboard-dev tallyboard; do
+for package in "${packages[@]}"; do
     dpkg -x "$(deb $package)" "$root"
 done
+
+# Debian's machine-readable form, naming the project's licence and its holders.
+copyright_files() {
+    local package file
+    for package in "${packages[@]}"; do
+        file=$root/$(copyright "$package")
+        grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$file" &&
+            grep -qx 'Copyright: 2026-2027 The Tallyboard developers' "$file" &&
+            grep -qx 'License: Expat' "$file" || {
+            echo "$file:"
+            cat "$file"
+            return 1
+        }
+    done
+}
+check "each package carries its copyright file, under the MIT (Expat) licence" copyright_files
 
 soname() {
     readelf -d "$root/$libdir/libtallyboard-interfaces.so.0.1.0" | grep -F '(SONAME)' |
