@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The soak run: STEPS random script steps of tallyboard-host (from BUILD_DIR) on the largest
 # course, its report after step BASELINE (1,000, or half the steps when there are fewer than
-# 2,000) and at the end. It passes when the host exits with 0, no sanitizer reported anything and
-# the resident size at the end is within 10 % of the one after BASELINE. The run's files stay in
-# BUILD_DIR/soak-run.
+# 2,000) and at the end. It passes when the host exits with 0 or 3 (steps failed: random steps meet
+# nodes out of view), no sanitizer reported anything and the resident size at the end is within
+# 10 % of the one after BASELINE. The run's files stay in BUILD_DIR/soak-run.
 set -uo pipefail
 build="$(cd "${1:?build folder}" && pwd)"
 steps="${2:-10000}"
@@ -47,7 +47,7 @@ seconds=$(( ($(date +%s%N) - start) / 1000000 ))
 seconds="$(( seconds / 1000 )).$(printf '%03d' $(( seconds % 1000 )))"
 
 failed=0
-if [ "$status" != 0 ]; then
+if [ "$status" != 0 ] && [ "$status" != 3 ]; then
     echo "soak: FAILED: tallyboard-host exited with $status" >&2
     failed=1
 fi
