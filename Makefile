@@ -13,7 +13,7 @@ PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-tools-dev
             fonts-liberation2 fonts-dejavu-core xvfb xauth libxtst-dev weston qt6-wayland \
             at-spi2-core python3-pyatspi dbus-daemon libxkbcommon-dev
 
-.PHONY: all deps build test test-sanitize soak demo bench fuzz package format clean
+.PHONY: all deps build test test-sanitize soak demo bench fuzz fuzz-replay package format clean
 
 all: build
 
@@ -61,13 +61,18 @@ bench:
 # scratch copy of its corpus.
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_TARGETS ?=
 FUZZ_PACKAGES := $(PACKAGES) clang libclang-rt-14-dev
 fuzz:
 	@scripts/install-deps.sh $(FUZZ_PACKAGES)
 	cmake -S . -B $(FUZZ_DIR) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ -DTALLYBOARD_FUZZ=ON \
 	  -DBUILD_TESTING=OFF $(CMAKE_FLAGS)
 	cmake --build $(FUZZ_DIR) -j$(JOBS)
-	fuzz/run.sh $(abspath $(FUZZ_DIR)) $(FUZZ_SECONDS)
+	fuzz/run.sh $(abspath $(FUZZ_DIR)) $(FUZZ_SECONDS) $(FUZZ_TARGETS)
+
+# One input of a fuzz target replayed, for a finding: FUZZ_TARGET=skin INPUT=FILE.
+fuzz-replay:
+	cd $(FUZZ_DIR) && QT_QPA_PLATFORM=offscreen bin/fuzz_$(FUZZ_TARGET) $(abspath $(INPUT))
 
 # The Debian packages libtallyboard-interfaces0, libtallyboard-dev and tallyboard, built for the
 # prefix /usr in their own folder, then unpacked into a scratch root and checked.
