@@ -180,13 +180,13 @@ void requireToolsFolder(const QString& folder)
     if (!tools.isDir())
         throw AutomationError(
             AutomationError::FileNotFound,
-            (tools.exists() ? QStringLiteral("The tools folder %1 is not a folder")
-                            : QStringLiteral("The tools folder %1 does not exist"))
+            (tools.exists() ? QStringLiteral("the tools folder %1 is not a folder")
+                            : QStringLiteral("the tools folder %1 does not exist"))
                     .arg(folder) +
                 QStringLiteral(": --tools names the folder that holds Tallyboard/tallyboard.cfg"));
     if (!QFileInfo(QDir(folder).filePath(QStringLiteral("Tallyboard"))).isDir())
         throw AutomationError(AutomationError::FileNotFound,
-                              QStringLiteral("The tools folder %1 holds no Tallyboard folder: --tools names the "
+                              QStringLiteral("the tools folder %1 holds no Tallyboard folder: --tools names the "
                                              "folder that holds Tallyboard/tallyboard.cfg")
                                   .arg(folder));
 }
@@ -384,9 +384,13 @@ void HostSession::finish()
             writeScreenshot(screenshot);
             m_screenshotWritten = QFileInfo(screenshot).absoluteFilePath();
         } catch (const AutomationError& error) {
-            m_err << "tallyboard-host: the picture was not written: " << error.description() << Qt::endl;
-            if (error.number() != AutomationError::ObjectRequired)
-                status = BadInput; // no window is what the run did; a file that cannot be written is not
+            // No window is what the run did, which the summary says; a file that cannot be written
+            // is a failure of its own.
+            const bool noWindow = error.number() == AutomationError::ObjectRequired;
+            if (!noWindow || !m_options.screenshotFile.isEmpty())
+                m_err << "tallyboard-host: the picture was not written: " << error.description() << Qt::endl;
+            if (!noWindow)
+                status = BadInput;
         }
     }
     m_out << summary() << Qt::flush;

@@ -396,13 +396,13 @@ private slots:
             << "Report:";
         QTest::newRow("a tools folder that is not there")
             << QStringList{"--tools", "/nonexistent/tools"} << QStringList{} << 2
-            << QStringList{"The tools folder /nonexistent/tools does not exist", "Tallyboard/tallyboard.cfg"}
+            << QStringList{"the tools folder /nonexistent/tools does not exist", "Tallyboard/tallyboard.cfg"}
             << "1.L.tallyboardbk.bmp";
         QTest::newRow("a tools folder without the tool's")
             << QStringList{"--tools", "."} << QStringList{} << 2 << QStringList{"holds no Tallyboard folder"}
             << "Calls on the host";
         QTest::newRow("a broken skin") << QStringList{"--tools", "broken"} << QStringList{} << 1
-                                       << QStringList{"--check-config --tools {dir}/broken"} << "error";
+                                       << QStringList{"--check-config --tools {dir}/broken"} << "picture was not written";
         QTest::newRow("the source tree's sample")
             << QStringList{"--check-config", "--tools", QFileInfo(QStringLiteral(SAMPLE_COURSE_FILE)).path() + "/tools"}
             << QStringList{} << 1
