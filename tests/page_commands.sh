@@ -95,9 +95,14 @@ if command -v xvfb-run >/dev/null && [ -x build/bin/tst_realpointer ]; then
     check "the real pointer test under an X server of its own" \
         xvfb-run -a -s "-screen 0 1600x1200x24" env QT_QPA_PLATFORM=xcb build/bin/tst_realpointer
 fi
-if command -v weston >/dev/null; then
-    check "one test function on a Weston of its own" \
+# Wayland's client libraries keep allocations at exit that LeakSanitizer cannot name, as for the
+# tests' own Wayland runs.
+on_weston() {
+    ASAN_OPTIONS=${ASAN_OPTIONS//detect_leaks=1/detect_leaks=0} \
         tests/with-weston.sh build/bin/tst_progresswindow hoverHighlightsAndEnds
+}
+if command -v weston >/dev/null; then
+    check "one test function on a Weston of its own" on_weston
 fi
 
 checks_summary
