@@ -98,7 +98,8 @@ fi
 # Wayland's client libraries keep allocations at exit that LeakSanitizer cannot name, as for the
 # tests' own Wayland runs.
 on_weston() {
-    ASAN_OPTIONS=${ASAN_OPTIONS//detect_leaks=1/detect_leaks=0} \
+    local options=${ASAN_OPTIONS:-}
+    ASAN_OPTIONS=${options//detect_leaks=1/detect_leaks=0} \
         tests/with-weston.sh build/bin/tst_progresswindow hoverHighlightsAndEnds
 }
 if command -v weston >/dev/null; then
