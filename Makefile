@@ -77,7 +77,7 @@ fuzz-replay:
 # The Debian packages libtallyboard-interfaces0, libtallyboard-dev and tallyboard, built for the
 # prefix /usr in their own folder, then unpacked into a scratch root and checked.
 PACKAGE_DIR ?= build-package
-PACKAGE_PACKAGES := $(PACKAGES) dpkg-dev file help2man
+PACKAGE_PACKAGES := $(PACKAGES) dpkg-dev file help2man lintian
 package:
 	@scripts/install-deps.sh $(PACKAGE_PACKAGES)
 	cmake -S . -B $(PACKAGE_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr -DBUILD_TESTING=OFF \

@@ -100,19 +100,19 @@ for header in AutomationError CreateObject Export IClassFactory ICollection IInf
     headers+=("usr/include/tallyboard/$header.h")
 done
 sample=usr/share/tallyboard/sample
-copyright() { echo "usr/share/doc/$1/copyright"; }
+copyright() { echo "usr/share/doc/$1/copyright" "usr/share/doc/$1/changelog.Debian.gz"; }
 check "libtallyboard-interfaces0 holds the versioned library" files libtallyboard-interfaces0 \
     "$libdir/libtallyboard-interfaces.so.0" "$libdir/libtallyboard-interfaces.so.0.1.0" \
-    "$(copyright libtallyboard-interfaces0)"
+    $(copyright libtallyboard-interfaces0)
 check "libtallyboard-dev holds the headers, the CMake package, the .pc file and the development link" \
     files libtallyboard-dev "${headers[@]}" \
     "$libdir/libtallyboard-interfaces.so" "$libdir/pkgconfig/tallyboard-interfaces.pc" \
     "$libdir"/cmake/Tallyboard/Tallyboard{Config,ConfigVersion,Targets,Targets-relwithdebinfo}.cmake \
-    "$(copyright libtallyboard-dev)"
+    $(copyright libtallyboard-dev)
 check "tallyboard holds the plug-in in Qt's plug-in folder" \
-    files tallyboard "$libdir/qt6/plugins/tallyboard/libtallyboard.so" "$(copyright tallyboard)"
+    files tallyboard "$libdir/qt6/plugins/tallyboard/libtallyboard.so" $(copyright tallyboard)
 check "tallyboard-tools holds the programs, their man pages and the sample" \
-    files tallyboard-tools "$(copyright tallyboard-tools)" \
+    files tallyboard-tools $(copyright tallyboard-tools) \
     usr/bin/tallyboard-host usr/bin/tallyboard-progress \
     usr/share/man/man1/tallyboard-host.1.gz usr/share/man/man1/tallyboard-progress.1.gz \
     "$sample/course.json" "$sample/learners/Learner7/progress.dat" \
@@ -128,7 +128,7 @@ done
 copyright_files() {
     local package file
     for package in "${packages[@]}"; do
-        file=$root/$(copyright "$package")
+        file=$root/usr/share/doc/$package/copyright
         grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$file" &&
             grep -qx 'Copyright: 2026-2027 The Tallyboard developers' "$file" &&
             grep -qx 'License: Expat' "$file" || {
@@ -139,6 +139,18 @@ copyright_files() {
     done
 }
 check "each package carries its copyright file, under the MIT (Expat) licence" copyright_files
+
+# What Debian's own checker says of the packages: no error and no warning, but for two that do not
+# apply. The packages are not uploaded to Debian's archive, so no bug of a request to package them
+# is closed; and the contract library's maintainer scripts are empty on purpose: CPack writes scripts
+# that call ldconfig unless a package brings its own, and its ldconfig trigger does that work.
+package_files=()
+for package in "${packages[@]}"; do package_files+=("$(deb "$package")"); done
+lintian_clean() {
+    lintian --tag-display-limit 0 --fail-on error,warning \
+        --suppress-tags initial-upload-closes-no-bugs,maintainer-script-empty "${package_files[@]}"
+}
+check "lintian finds no error and no warning in the packages" lintian_clean
 
 soname() {
     readelf -d "$root/$libdir/libtallyboard-interfaces.so.0.1.0" | grep -F '(SONAME)' |
