@@ -35,4 +35,29 @@ for page in "${pages[@]}"; do
                   inside { print NR "\t" $0 }' "$page")
 done
 echo "$shown commands on ${#pages[@]} pages, $unquoted not run by any test"
-[ "$unquoted" -eq 0 ] && [ "$shown" -gt 0 ]
+
+# And every link between the pages leads somewhere: to a file of the tree, and to a heading of it
+# where it names one (as GitHub makes a heading's anchor).
+anchor_of() { tr 'A-Z' 'a-z' <<<"$1" | sed -E 's/[^a-z0-9 _-]//g; s/ /-/g'; }
+broken=0
+for page in "${pages[@]}"; do
+    while read -r link; do
+        case $link in http://* | https://* | mailto:*) continue ;; esac
+        file=${link%%#*}
+        target=$page
+        [ -n "$file" ] && target=$(dirname "$page")/$file
+        if [ ! -e "$target" ]; then
+            echo "$page: the link $link leads to no file"
+            broken=$((broken + 1))
+            continue
+        fi
+        [[ $link == *"#"* ]] || continue
+        found=false
+        while read -r heading; do
+            [ "$(anchor_of "$heading")" = "${link#*#}" ] && { found=true; break; }
+        done < <(sed -n 's/^#\{1,6\} //p' "$target")
+        $found || { echo "$page: the link $link names no heading of $target"; broken=$((broken + 1)); }
+    done < <(grep -oE '\]\([^)]+\)' "$page" | sed 's/^](//; s/)$//')
+done
+echo "$broken broken links"
+[ "$unquoted" -eq 0 ] && [ "$shown" -gt 0 ] && [ "$broken" -eq 0 ]
