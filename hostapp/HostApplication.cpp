@@ -11,6 +11,7 @@
 #include "WindowReport.h"
 
 #include "platform/QtNotes.h"
+#include "platform/StandardStreams.h"
 #include "platform/RegularFile.h"
 
 #include <tallyboard/AutomationError.h>
@@ -36,6 +37,8 @@
 #include <QTranslator>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace tallyboard::host {
 
@@ -393,7 +396,17 @@ void HostSession::finish()
                 status = BadInput;
         }
     }
+    errno = 0;
     m_out << summary() << Qt::flush;
+    if (m_mode.outputClosed) {
+        m_err << "tallyboard-host: the summary could not be written: standard output is closed" << Qt::endl;
+        status = BadInput;
+    } else if (m_out.status() != QTextStream::Ok) {
+        const int number = errno;
+        const QString why = number != 0 ? QString::fromLocal8Bit(std::strerror(number)) : QStringLiteral("the write failed");
+        m_err << "tallyboard-host: the summary could not be written to standard output: " << why << Qt::endl;
+        status = BadInput;
+    }
     if (!m_init && !m_manager->calls().isEmpty())
         m_err << "tallyboard-host: the tool did not start; to see what in its skin is wrong, run\n  "
               << QCoreApplication::applicationName() << " --check-config --tools "
@@ -571,6 +584,7 @@ QString chooseWindowSystem()
 
 int hostMain(int argc, char** argv)
 {
+    const ClosedStreams closed = holdStandardStreams();
     leaveOutEmptyQtNotes();
     const QString display = chooseWindowSystem();
     QApplication app(argc, argv);
@@ -634,6 +648,7 @@ int hostMain(int argc, char** argv)
         addPluginFolders();
         const QString platform = QGuiApplication::platformName();
         RunMode mode;
+        mode.outputClosed = closed.output;
         mode.headless = platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
         mode.endsByItself = mode.headless || !options.scriptFile.isEmpty() || !options.reportFile.isEmpty() ||
                             !options.screenshotFile.isEmpty();

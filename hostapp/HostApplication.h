@@ -48,6 +48,7 @@ void addPluginFolders();
 struct RunMode {
     bool headless = false;
     bool endsByItself = false;
+    bool outputClosed = false; // standard output was closed when the host started
 };
 
 // One run of the host: its window, manager and course, the Tallyboard it launches and drives as a

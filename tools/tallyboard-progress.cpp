@@ -1,6 +1,8 @@
 // tallyboard-progress: a learner's progress file as JSON and back.
 #include "ProgressDescription.h"
 
+#include "platform/StandardStreams.h"
+
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/Version.h>
 
@@ -46,6 +48,7 @@ int make(const QString& descriptionFile, const QString& file)
 
 int main(int argc, char* argv[])
 {
+    const tallyboard::ClosedStreams closed = tallyboard::holdStandardStreams();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tallyboard-progress"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLYBOARD_VERSION_STRING));
@@ -75,8 +78,13 @@ int main(int argc, char* argv[])
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);
     try {
-        if (command == QLatin1String("dump") && arguments.size() == 2)
+        if (command == QLatin1String("dump") && arguments.size() == 2) {
+            if (closed.output) {
+                printError(QStringLiteral("The description could not be written: standard output is closed"));
+                return Failed;
+            }
             return dump(arguments.at(1));
+        }
         if (command == QLatin1String("make") && arguments.size() == 3)
             return make(arguments.at(1), arguments.at(2));
     } catch (const AutomationError& error) {

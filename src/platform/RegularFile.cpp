@@ -5,7 +5,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+
+#include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace tallyboard {
 
@@ -84,6 +92,103 @@ QString sameFileKey(const QString& path)
     return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
 }
 
+QString systemError(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
+// The temporary file of the write under way: a SIGTERM or SIGINT before its rename removes it, so
+// no half-made file is left beside the target.
+std::atomic<const char*> pendingTemporary{nullptr};
+
+extern "C" void removePendingTemporary(int signal)
+{
+    if (const char* path = pendingTemporary.load())
+        ::unlink(path);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+class PendingTemporary {
+public:
+    explicit PendingTemporary(const char* path)
+    {
+        struct sigaction removing {};
+        removing.sa_handler = removePendingTemporary;
+        sigemptyset(&removing.sa_mask);
+        pendingTemporary.store(path);
+        sigaction(SIGTERM, &removing, &m_term);
+        sigaction(SIGINT, &removing, &m_int);
+    }
+    ~PendingTemporary()
+    {
+        sigaction(SIGTERM, &m_term, nullptr);
+        sigaction(SIGINT, &m_int, nullptr);
+        pendingTemporary.store(nullptr);
+    }
+    PendingTemporary(const PendingTemporary&) = delete;
+    PendingTemporary& operator=(const PendingTemporary&) = delete;
+
+private:
+    struct sigaction m_term {};
+    struct sigaction m_int {};
+};
+
+// The mode a new file gets: what the umask leaves of rw-rw-rw-, or the old file's.
+mode_t modeFor(const QByteArray& target)
+{
+    struct stat old {};
+    if (::stat(target.constData(), &old) == 0)
+        return old.st_mode & 07777;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
+// Every step of the write is checked to its end (each write, the sync, the close, the rename): on
+// any failure the temporary file goes and the old file stays as it was.
+template <typename Refuse> void writeThroughTemporary(const QString& target, const QByteArray& content, const Refuse& refuse)
+{
+    const QFileInfo info(target);
+    const QByteArray finalName = QFile::encodeName(info.absoluteFilePath());
+    QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0)
+        throw refuse(QStringLiteral("it cannot be written: %1").arg(systemError(errno)));
+    const PendingTemporary pending(temporary.constData());
+    const auto fail = [&](int number) {
+        ::close(fd);
+        ::unlink(temporary.constData());
+        return refuse(QStringLiteral("it cannot be written: %1").arg(systemError(number)));
+    };
+    if (::fchmod(fd, modeFor(finalName)) != 0)
+        throw fail(errno);
+    const char* data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw fail(errno);
+        }
+        data += written;
+        left -= written;
+    }
+    if (::fsync(fd) != 0)
+        throw fail(errno);
+    if (::close(fd) != 0) {
+        const int number = errno;
+        ::unlink(temporary.constData());
+        throw refuse(QStringLiteral("it cannot be written: %1").arg(systemError(number)));
+    }
+    if (::rename(temporary.constData(), finalName.constData()) != 0) {
+        const int number = errno;
+        ::unlink(temporary.constData());
+        throw refuse(QStringLiteral("it cannot be written: %1").arg(systemError(number)));
+    }
+}
+
 } // namespace
 
 void writeOutputFile(const QString& path, const QByteArray& content, const QStringList& reads)
@@ -109,10 +214,7 @@ void writeOutputFile(const QString& path, const QByteArray& content, const QStri
     for (const QString& read : reads)
         if (!read.isEmpty() && sameFileKey(read) == key)
             throw refuse(QStringLiteral("it is a file this run reads"));
-    QSaveFile file(target);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
-        throw refuse(QStringLiteral("it cannot be written (%1)").arg(file.errorString()));
+    writeThroughTemporary(target, content, refuse);
 }
 
 } // namespace tallyboard
