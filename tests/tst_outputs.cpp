@@ -1,6 +1,7 @@
-// The programs' writes on a full file system of the test's own (a small tmpfs): a write that fails
-// leaves the file it would have replaced as it was and no temporary file beside it, exits with an
-// error and says why; so does a summary that cannot be written.
+// The programs' outputs when their writes fail: on a full file system of the test's own (a small
+// tmpfs), a write leaves the file it would have replaced as it was and no temporary file beside it,
+// exits with an error and says why; so does a summary that cannot be written; and a program ended in
+// the middle of a write leaves no temporary file either.
 #include "TestFiles.h"
 
 #include <QDirIterator>
@@ -45,7 +46,7 @@ QByteArray contents(const QString& path)
 
 } // namespace
 
-class TestFullDisk : public QObject {
+class TestOutputs : public QObject {
     Q_OBJECT
 
     QTemporaryDir m_dir;
@@ -71,9 +72,8 @@ private slots:
         QVERIFY(m_dir.isValid());
         m_full = m_dir.filePath(QStringLiteral("full"));
         QVERIFY(QDir().mkpath(m_full));
-        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=256k", "tmpfs", m_full}) != 0)
-            QSKIP("a tmpfs cannot be mounted here (the tests run as root in CI)");
-        m_mounted = true;
+        m_mounted =
+            QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=256k", "tmpfs", m_full}) == 0;
         QVERIFY(tallyboard::testing::writeFile(
             outside(QStringLiteral("description.json")),
             R"({"position": "1.2.1", "items": [{"key": "1.1.1.1", "lastDate": "2026-11-02T18:30:00", "totalSeconds": 95}]})"));
@@ -123,6 +123,8 @@ private slots:
     }
     void aWriteThatFailsLeavesTheOldFile()
     {
+        if (!m_mounted)
+            QSKIP("a tmpfs cannot be mounted here (the tests run as root in CI)");
         QFETCH(QString, program);
         QFETCH(QStringList, arguments);
         QFETCH(QString, target);
@@ -142,6 +144,27 @@ private slots:
         QCOMPARE(filesOnTheDisk(), filesBefore); // no temporary file left
     }
 
+    void aProgramEndedInTheMiddleOfAWrite()
+    {
+        const QString target = outside(QStringLiteral("ended/progress.dat"));
+        QVERIFY(QDir().mkpath(QFileInfo(target).path()));
+        const QString mark = outside(QStringLiteral("in-the-sync"));
+        QProcess tool;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(SLOW_SYNC_LIBRARY));
+        environment.insert(QStringLiteral("SLOW_SYNC_MARK"), mark);
+        // A sanitizer build's runtime must come first; the preloaded library comes before it.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        tool.setProcessEnvironment(environment);
+        tool.start(QStringLiteral(PROGRESS_TOOL), {"make", outside(QStringLiteral("description.json")), target});
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(mark), 30000);
+        tool.terminate();
+        QVERIFY(tool.waitForFinished(30000));
+        QCOMPARE(tool.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
+    }
+
     void aSummaryThatCannotBeWritten()
     {
         const Run result = run(QStringLiteral(HOST_EXECUTABLE), {}, m_dir.path(), QStringLiteral("/dev/full"));
@@ -150,5 +173,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestFullDisk)
-#include "tst_fulldisk.moc"
+QTEST_MAIN(TestOutputs)
+#include "tst_outputs.moc"
