@@ -43,7 +43,7 @@ using Clock = std::chrono::steady_clock;
 
 const QString ResID = QStringLiteral("Tallyboard7");
 
-enum class CourseKind { Sample, Largest };
+enum class CourseKind { Sample, Largest, FileLimit };
 
 // The tool window's hover tracking, whose handlers the move and tick benchmarks deliver by name.
 QObject* hoverTracking(QWidget* window)
@@ -53,7 +53,15 @@ QObject* hoverTracking(QWidget* window)
 
 const char* courseName(CourseKind kind)
 {
-    return kind == CourseKind::Sample ? "SampleCourse" : "LargestCourse";
+    switch (kind) {
+    case CourseKind::Sample:
+        return "SampleCourse";
+    case CourseKind::Largest:
+        return "LargestCourse";
+    case CourseKind::FileLimit:
+        return "CourseAtTheFileLimit";
+    }
+    return "";
 }
 
 double secondsSince(Clock::time_point begin)
@@ -74,8 +82,32 @@ std::unique_ptr<MenuCollection> loadCourse(CourseKind kind)
 {
     if (kind == CourseKind::Sample)
         return readCourseFile(QStringLiteral(TALLYBOARD_SAMPLE_COURSE_FILE)).items;
+    if (kind == CourseKind::FileLimit) {
+        static const QByteArray json = tallyboard::sample::courseAtTheFileLimit(MaxCourseFileBytes);
+        return readCourse(json, QStringLiteral("course at the file limit")).items;
+    }
     static const QByteArray json = tallyboard::sample::largestCourseJson();
     return readCourse(json, QStringLiteral("largest course")).items;
+}
+
+// The process's peak resident size since the last reset, in MiB (Linux's VmHWM), or -1.
+double peakResidentMiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
+// From here on the peak counts anew (Linux: 5 into clear_refs).
+void resetPeakResident()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly))
+        clear.write("5");
 }
 
 // The unit with the most lessons (then items) and the one with the fewest items, by their keys.
@@ -341,7 +373,9 @@ void Startup(benchmark::State& state, CourseKind kind)
 {
     Host host;
     double total = 0;
+    double peak = 0;
     for (auto _ : state) {
+        resetPeakResident();
         auto course = loadCourse(kind);
         QFile::remove(progressPath());
         auto [object, seconds] = timedStart(host.manager, *course);
@@ -354,7 +388,10 @@ void Startup(benchmark::State& state, CourseKind kind)
         }
         state.SetIterationTime(seconds);
         total += seconds;
+        peak = std::max(peak, peakResidentMiB());
     }
+    // The course's reading and the tool's start, with the course the host holds.
+    state.counters["peak_MiB"] = peak;
     record(keyOf("Startup", kind), perIteration(total, state), state);
 }
 
@@ -760,6 +797,11 @@ int main(int argc, char** argv)
 
     // The baseline runs before the click, which reports its ratio to it.
     add("Startup", Startup, benchmark::kMillisecond);
+    // The course file at its size limit: the unit tree's fill at its largest, once (seconds).
+    benchmark::RegisterBenchmark(keyOf("Startup", CourseKind::FileLimit).c_str(), Startup, CourseKind::FileLimit)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     add("UnitClickBaseline", UnitClickBaseline, benchmark::kMillisecond);
     add("UnitClick", UnitClick, benchmark::kMillisecond);
     add("LessonTreePaint", LessonTreePaint, benchmark::kMillisecond);

@@ -40,6 +40,33 @@ const QByteArray CourseText = R"({"title": "T", "items": [
     {"ToolId": "1.3", "ItemType": 1, "Title": "Third"},
     {"ToolId": "1.3.1", "ItemType": 0, "Title": "Food"}]})";
 
+// The host's menu data, counting how often the tool fetches an item.
+class CountingCollection : public QObject, public ICollection {
+    Q_OBJECT
+    Q_INTERFACES(ICollection)
+
+public:
+    explicit CountingCollection(const MenuCollection& menu)
+        : m_menu(menu)
+    {
+    }
+    mutable qint64 fetched = 0;
+    int Count() const override { return m_menu.Count(); }
+    QObject* Item(int Position) const override
+    {
+        ++fetched;
+        return m_menu.Item(Position);
+    }
+    QObject* Item(const QString& Key) const override
+    {
+        ++fetched;
+        return m_menu.Item(Key);
+    }
+
+private:
+    const MenuCollection& m_menu;
+};
+
 std::vector<NodeDescription> collect(const std::function<void(const NodeSink&)>& describe)
 {
     std::vector<NodeDescription> nodes;
@@ -73,6 +100,25 @@ private slots:
         QCOMPARE(nodes[2].foreRGB, skin.unit.foreRGB);
         QVERIFY(course.items->find(QStringLiteral("1.2"))->Entered());
         QVERIFY(!course.items->find(QStringLiteral("1.1"))->Entered());
+    }
+
+    // Many unit items of one unit number make one long run: its lessons are scanned once, not once
+    // for each unit item, so the fill fetches each item a few times however many there are.
+    void theUnitFillIsLinearInTheUnits()
+    {
+        constexpr int Units = 3000;
+        QByteArray json = R"({"title": "One long run", "items": [)";
+        for (int unit = 1; unit <= Units; ++unit)
+            json += QStringLiteral(R"({"ToolId": "1.%1", "ItemType": 1, "Title": "U", "IndexKey": 65537},)")
+                        .arg(unit)
+                        .toUtf8();
+        json += R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L", "Entered": true}]})";
+        const Course course = readCourse(json, QStringLiteral("units"));
+        CountingCollection counting(*course.items);
+        qint64 nodes = 0;
+        describeUnitNodes(&counting, look(), [&nodes](const NodeDescription&) { ++nodes; });
+        QCOMPARE(nodes, qint64(Units));
+        QVERIFY2(counting.fetched <= 4 * (Units + 1), qPrintable(QString::number(counting.fetched)));
     }
 
     void lessonsWithTheirToolsAndStudyTimes()

@@ -57,4 +57,20 @@ QByteArray largestCourseJson()
         .toJson(QJsonDocument::Compact);
 }
 
+QByteArray courseAtTheFileLimit(qint64 limit)
+{
+    const QByteArray head = R"({"title": "At the file limit", "items": [)";
+    const QByteArray tail = R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "Last", "Entered": true}]})";
+    QByteArray json = head;
+    json.reserve(limit);
+    for (int unit = 1;; ++unit) {
+        const QByteArray item =
+            R"({"ToolId": "1.)" + QByteArray::number(unit) + R"(", "ItemType": 1, "Title": "Unit", "IndexKey": 65537},)";
+        if (json.size() + item.size() + tail.size() > limit)
+            break;
+        json += item;
+    }
+    return json + tail;
+}
+
 } // namespace tallyboard::sample

@@ -20,4 +20,8 @@ constexpr int largestCourseTools(int unit)
 // (done, entered, N/A); every second lesson of it is entered.
 QByteArray largestCourseJson();
 
+// The most items a course file of at most `limit` bytes holds: unit items of one unit number, one
+// long run (the unit tree's fill at its largest), and a last lesson, entered.
+QByteArray courseAtTheFileLimit(qint64 limit);
+
 } // namespace tallyboard::sample

@@ -120,6 +120,14 @@ bool UnitRuns::entered(qint16 unit) const
             std::rethrow_exception(m_failure);
         return false;
     }
+    signed char& answer = m_answers[std::size_t(unit)];
+    if (answer < 0)
+        answer = scanRun(unit, first) ? 1 : 0;
+    return answer == 1;
+}
+
+bool UnitRuns::scanRun(qint16 unit, int first) const
+{
     for (int position = first;; ++position) {
         if (position > int(m_unitAt.size())) {
             if (m_failure)

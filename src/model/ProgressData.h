@@ -41,10 +41,21 @@ public:
     bool entered(qint16 unit) const;
 
 private:
+    bool scanRun(qint16 unit, int first) const;
+
     ICollection& m_menu;
     std::vector<int> m_unitAt;         // by position - 1, up to the first key that failed
     std::array<int, 256> m_firstRun{}; // a unit's first position, 0 for none
     std::exception_ptr m_failure;      // reading the item after the last of m_unitAt
+    // Each unit's answer once it is known: its run is scanned once, however many unit items share
+    // its number (the lessons' Entered does not change while the answers are asked).
+    mutable std::array<signed char, 256> m_answers = filledAnswers();
+    static constexpr std::array<signed char, 256> filledAnswers()
+    {
+        std::array<signed char, 256> answers{};
+        answers.fill(-1);
+        return answers;
+    }
 };
 
 } // namespace tallyboard
