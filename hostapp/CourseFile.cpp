@@ -217,6 +217,10 @@ std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object
             place.fail(
                 AutomationError::InvalidArgument,
                 QStringLiteral("member \"TotalSeconds\" must not be negative, not %1").arg(describeJsonValue(value)));
+        if (!roundsIntoInt32(seconds))
+            place.fail(AutomationError::InvalidArgument,
+                       QStringLiteral("member \"TotalSeconds\" is too large: at most 2147483647 seconds, not %1")
+                           .arg(describeJsonValue(value)));
         item->setTotalSeconds(seconds);
     }
 

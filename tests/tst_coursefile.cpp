@@ -148,6 +148,9 @@ private slots:
         QTest::newRow("TotalSeconds negative")
             << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "TotalSeconds": -1})") << 5
             << QStringList{"\"1.1\"", "\"TotalSeconds\"", "negative"};
+        QTest::newRow("TotalSeconds past 32 bits")
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "TotalSeconds": 2147483648})") << 5
+            << QStringList{"\"1.1\"", "\"TotalSeconds\"", "at most 2147483647"};
         QTest::newRow("TotalSeconds too many minutes")
             << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "TotalSeconds": 1e300})") << 5
             << QStringList{"\"1.1\"", "\"TotalSeconds\""};

@@ -249,6 +249,12 @@ private slots:
         QTest::newRow("negative seconds")
             << QByteArray(R"({"items": [{"key": "1.1.1", "totalSeconds": -3}]})") << invalid
             << QStringList{"Item 1 (\"1.1.1\")", "totalSeconds", "negative"};
+        // What a course file refuses too: more seconds than the board shows.
+        QTest::newRow("2^31 seconds")
+            << QByteArray(R"({"items": [{"key": "1.1.1", "totalSeconds": 2147483648}]})") << invalid
+            << QStringList{"Item 1 (\"1.1.1\")", "totalSeconds", "too large"};
+        QTest::newRow("1e300 seconds") << QByteArray(R"({"items": [{"key": "1.1.1", "totalSeconds": 1e300}]})")
+                                       << invalid << QStringList{"too large"};
     }
     void refusesBadDescriptions()
     {

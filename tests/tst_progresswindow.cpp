@@ -251,6 +251,38 @@ private slots:
                  qPrintable(node("SSLessonTree", "1.3.2.4").text()));
     }
 
+    // A record's study time beyond what the lesson tree can show is that record's failure, reported
+    // with code 0; the record changes no item, and the unit shows all its lessons and tools.
+    void studyTimesBeyondTheirRange_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("the largest 32-bit number") << 2147483647.0 << true;
+        QTest::newRow("2^31") << 2147483648.0 << false;
+        QTest::newRow("below -2^31") << -2147483649.0 << false;
+        QTest::newRow("1e300") << 1e300 << false;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity() << false;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false;
+    }
+    void studyTimesBeyondTheirRange()
+    {
+        QFETCH(double, seconds);
+        QFETCH(bool, shown);
+        QList<ProgressRecord> records = usualRecords();
+        records[4] = record(QStringLiteral("1.3.2.2"), seconds);
+        startWith(records, headerFor(records));
+        const QStringList seen = reports(*manager);
+        QCOMPARE(seen.size(), shown ? 0 : 1);
+        if (!shown)
+            QVERIFY2(seen.at(0).startsWith(QLatin1String("0 Record 6 of ")) && seen.at(0).contains(QLatin1String("(1.3.2.2)")) &&
+                         seen.at(0).contains(QLatin1String("out of range")),
+                     qPrintable(seen.at(0)));
+        QCOMPARE(course->find(QStringLiteral("1.3.2.2"))->Entered(), shown);
+        QCOMPARE(topLevelKeys("SSLessonTree"), (QStringList{"1.3.1", "1.3.2"}));
+        QCOMPARE(node("SSLessonTree", "1.3.2").childCount(), 4);
+        QVERIFY(node("SSLessonTree", "1.3.2").isExpanded());
+    }
+
     void unreadableProgressIsReportedStepByStep_data()
     {
         QTest::addColumn<QString>("fault");

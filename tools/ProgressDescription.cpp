@@ -1,6 +1,7 @@
 #include "ProgressDescription.h"
 
 #include "model/ProgressFile.h"
+#include "platform/Conversions.h"
 #include "platform/JsonValues.h"
 #include "platform/RegularFile.h"
 #include "platform/Windows1252.h"
@@ -189,6 +190,11 @@ ProgressRecord recordOf(const QString& where, const QJsonValue& value)
         record.TotalSeconds = seconds.toDouble();
         if (record.TotalSeconds < 0)
             refuse(named, QStringLiteral("\"%1\" %2 is negative").arg(TotalSecondsMember).arg(record.TotalSeconds));
+        // As a course file's: the board shows at most this many.
+        if (!roundsIntoInt32(record.TotalSeconds))
+            refuse(named, QStringLiteral("\"%1\" %2 is too large: at most 2147483647 seconds")
+                              .arg(TotalSecondsMember)
+                              .arg(record.TotalSeconds));
     }
     return record;
 }

@@ -65,6 +65,14 @@ bool readProgressData(const QString& filename, QObject* Menu, ProgressPosition& 
             break;
         step([&] {
             const ProgressRecord record = file.readRecord(number);
+            // The trees show a study time in whole seconds of 32 bits: one beyond them is this
+            // record's failure, said here, not a fill that would end at it with nothing said.
+            if (!roundsIntoInt32(record.TotalSeconds))
+                throw AutomationError(AutomationError::Overflow,
+                                      QStringLiteral("Record %1 of %2 (%3): the study time %4 seconds is out of range")
+                                          .arg(number)
+                                          .arg(filename, withoutTrailingSpaces(record.ItemKey))
+                                          .arg(record.TotalSeconds));
             const QDateTime lastDate = dateFromOle(record.LastDate);
             QObject* item = menuCollection(Menu).Item(withoutTrailingSpaces(record.ItemKey));
             itemMember::TotalSeconds.write(item, record.TotalSeconds);

@@ -148,6 +148,12 @@ qint32 toInt32(double value)
     return roundToRange<qint32>(value);
 }
 
+bool roundsIntoInt32(double value)
+{
+    const double rounded = roundHalfEven(value);
+    return rounded >= std::numeric_limits<qint32>::min() && rounded <= std::numeric_limits<qint32>::max();
+}
+
 qint32 toInt32(const QString& text)
 {
     return toInt32(numberOrMismatch(text));

@@ -23,6 +23,8 @@ qint16 toInt16(const QVariant& value);
 qint32 toInt32(double value);
 qint32 toInt32(const QString& text);
 qint32 toInt32(const QVariant& value);
+// Whether toInt32 takes the number: finite, and rounded within -2147483648 to 2147483647.
+bool roundsIntoInt32(double value);
 
 // "True" or "False" in any letter case, or a number: 0 is false, anything else true.
 bool toFlag(const QString& text);
