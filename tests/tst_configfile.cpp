@@ -245,6 +245,33 @@ private slots:
         QVERIFY(file.open(fileWith(QByteArray(TextFile::MaxFileBytes, '\n'))));
     }
 
+    // A file that another writer makes longer while it is read stops at the limit as one that was
+    // long when it opened does: lines are appended ahead of the reader until it throws.
+    void aFileThatGrowsWhileReadStopsAtTheLimit()
+    {
+        const QString path = fileWith(QByteArray("first=line\n"));
+        TextFile file;
+        QVERIFY(file.open(path));
+        QFile writer(path);
+        QVERIFY(writer.open(QIODevice::Append));
+        const QByteArray block = QByteArray(1000, 'x') + '\n';
+        qint64 appended = 0;
+        try {
+            while (file.readLine()) {
+                QVERIFY(writer.write(block.repeated(2)) == 2 * block.size());
+                QVERIFY(writer.flush());
+                appended += 2 * block.size();
+                if (appended > 4 * TextFile::MaxFileBytes)
+                    QFAIL("the reader went on past four times its limit");
+            }
+            QFAIL("the reader came to the end of a file that kept growing");
+        } catch (const AutomationError& error) {
+            QCOMPARE(error.number(), int(AutomationError::InputPastEndOfFile));
+            QVERIFY2(error.description().contains(QLatin1String("grew past")), qPrintable(error.description()));
+        }
+        QVERIFY(appended <= 2 * TextFile::MaxFileBytes);
+    }
+
     void openFails_data()
     {
         QTest::addColumn<QString>("name");

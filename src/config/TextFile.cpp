@@ -62,6 +62,7 @@ void TextFile::close()
     m_skipLineFeed = false;
     m_atEnd = false;
     m_lineNumber = 0;
+    m_bytesRead = 0;
 }
 
 void TextFile::throwLineTooLong() const
@@ -83,8 +84,10 @@ bool TextFile::readChunk()
         m_position = 0;
     }
     const qsizetype oldSize = m_buffer.size();
-    m_buffer.resize(oldSize + ChunkSize);
-    const qint64 read = m_file.read(m_buffer.data() + oldSize, ChunkSize);
+    // A byte past the limit at the most, to see that the file went past it.
+    const qint64 wanted = qMin<qint64>(ChunkSize, MaxFileBytes + 1 - m_bytesRead);
+    m_buffer.resize(oldSize + wanted);
+    const qint64 read = m_file.read(m_buffer.data() + oldSize, wanted);
     if (read < 0) {
         m_buffer.resize(oldSize);
         throw AutomationError(
@@ -92,6 +95,12 @@ bool TextFile::readChunk()
             QStringLiteral("Reading %1 failed: %2").arg(m_file.fileName(), m_file.errorString()));
     }
     m_buffer.resize(oldSize + read);
+    m_bytesRead += read;
+    if (m_bytesRead > MaxFileBytes)
+        throw AutomationError(AutomationError::InputPastEndOfFile,
+                              QStringLiteral("%1 grew past the %2 bytes it may have while it was read")
+                                  .arg(m_file.fileName())
+                                  .arg(MaxFileBytes));
     if (read == 0)
         m_atEnd = true;
     return read > 0;

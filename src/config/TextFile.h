@@ -30,7 +30,8 @@ public:
     QString errorString() const { return m_errorString; }
 
     // The next line without its line end; nullopt at the end of the file (or when none is open).
-    // A read error of the device, or a line longer than MaxLineBytes, throws AutomationError 62.
+    // A read error of the device, a line longer than MaxLineBytes, or a file that grows past
+    // MaxFileBytes while it is read, throws AutomationError 62.
     std::optional<QString> readLine();
 
 private:
@@ -46,6 +47,7 @@ private:
     bool m_skipLineFeed = false;
     bool m_atEnd = false;
     int m_lineNumber = 0;
+    qint64 m_bytesRead = 0; // the limit holds while the file is read, not only when it opens
 };
 
 } // namespace tallyboard
