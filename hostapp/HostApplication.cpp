@@ -7,6 +7,7 @@
 #include "MenuData.h"
 #include "ProcessMemory.h"
 #include "SkinCheck.h"
+#include "SkinFiles.h"
 #include "ToolManager.h"
 #include "WindowReport.h"
 
@@ -305,6 +306,8 @@ void HostSession::launch(bool first)
         if (!qobject_cast<IResTalk*>(object.get()))
             throw AutomationError(AutomationError::TypeMismatch, QStringLiteral("%1 is no tool").arg(ProgId));
         m_callsBeforeTool = m_manager->calls().size();
+        // The plug-in's file, which holds the tool's class, is no output of the run either.
+        m_filesRead << programFiles(object->metaObject());
         m_manager->attachTool(std::move(object), ResID);
     } catch (const std::exception& error) {
         startUpFailed(QStringLiteral("The Tallyboard could not be created"), error);
@@ -466,13 +469,8 @@ void HostSession::writeReport(const QString& path)
 
 QStringList HostSession::findFilesRead() const
 {
-    QStringList reads{m_options.progressFile, m_options.courseFile, m_options.scriptFile};
-    // The skin: the tool's own folder, not the whole tools folder, which could be any tree.
-    QDirIterator skin(QDir(CInfoRequestor::toolsFolder()).filePath(QStringLiteral("Tallyboard")),
-                      QDir::Files | QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
-    while (skin.hasNext())
-        reads << skin.next();
-    return reads;
+    return QStringList{m_options.progressFile, m_options.courseFile, m_options.scriptFile} +
+           skinFilesRead(CInfoRequestor::toolsFolder()) + programFiles();
 }
 
 void HostSession::writeScreenshot(const QString& path)

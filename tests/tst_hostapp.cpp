@@ -40,6 +40,12 @@ struct Run {
     QString err;
 };
 
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QJsonObject readJson(const QString& path)
 {
     QFile file(path);
@@ -328,6 +334,15 @@ private slots:
             << ownFiles + QStringList{"--script", "steps.txt", "--report", "steps.txt"} << "this run reads";
         QTest::newRow("report through a link onto the progress file")
             << ownFiles + QStringList{"--report", "to-progress"} << "this run reads";
+        // The skin's Gui folder and the toolbar file's folder are links to folders elsewhere.
+        QTest::newRow("report onto a picture in a linked folder")
+            << ownFiles + QStringList{"--report", "tools/Tallyboard/Gui/tallyboard_back.bmp"} << "this run reads";
+        QTest::newRow("report onto that picture by its real path")
+            << ownFiles + QStringList{"--report", "pictures/tallyboard_back.bmp"} << "this run reads";
+        QTest::newRow("picture onto a double-size picture in a linked folder")
+            << ownFiles + QStringList{"--screenshot", "tools/Tallyboard/Gui/unit_panel@2x.bmp"} << "this run reads";
+        QTest::newRow("report onto a toolbar file in a linked folder")
+            << ownFiles + QStringList{"--report", "tools/Tallyboard/texts/toolbar.txt"} << "this run reads";
         QTest::newRow("report onto a FIFO")
             << ownFiles + QStringList{"--report", "fifo"} << "not a regular file";
         QTest::newRow("picture onto a link to /dev/null")
@@ -360,9 +375,20 @@ private slots:
         QVERIFY(QFile::link(path(QStringLiteral("Ann/progress.dat")), path(QStringLiteral("to-progress"))));
         QVERIFY(QFile::link(QStringLiteral("/dev/null"), path(QStringLiteral("to-null"))));
         QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path(QStringLiteral("to-zero"))));
+        QVERIFY(QDir().rename(path(QStringLiteral("tools/Tallyboard/Gui")), path(QStringLiteral("pictures"))));
+        QVERIFY(QFile::link(path(QStringLiteral("pictures")), path(QStringLiteral("tools/Tallyboard/Gui"))));
+        QVERIFY(QDir().mkpath(path(QStringLiteral("texts"))));
+        QVERIFY(QFile::rename(path(QStringLiteral("tools/Tallyboard/toolbar.txt")), path(QStringLiteral("texts/toolbar.txt"))));
+        QVERIFY(QFile::link(path(QStringLiteral("texts")), path(QStringLiteral("tools/Tallyboard/texts"))));
+        removeSetting(path(QStringLiteral("tools/Tallyboard/tallyboard.cfg")), QStringLiteral("toolbar"));
+        QFile config(path(QStringLiteral("tools/Tallyboard/tallyboard.cfg")));
+        QVERIFY(config.open(QIODevice::Append));
+        config.write("\ntoolbar=texts/toolbar.txt\n");
+        config.close();
         const auto fileBytes = [this] {
             QStringList sums;
-            for (const char* name : {"course.json", "steps.txt", "tools/Tallyboard/tallyboard.cfg"}) {
+            for (const char* name : {"course.json", "steps.txt", "tools/Tallyboard/tallyboard.cfg",
+                                     "pictures/tallyboard_back.bmp", "pictures/unit_panel@2x.bmp", "texts/toolbar.txt"}) {
                 QFile file(path(QLatin1String(name)));
                 sums << (file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll().toBase64())
                                                         : QString());
@@ -435,6 +461,45 @@ private slots:
             QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
         if (!notSaid.isEmpty())
             QVERIFY2(!(run.out + run.err).contains(notSaid), qPrintable(run.out + run.err));
+    }
+
+    // The host's own programs and libraries are no outputs: a copy of the host, its plug-in and the
+    // contract library, laid out as installed, is asked to write its report over each.
+    void theProgramsOwnFilesAreNoOutputs_data()
+    {
+        QTest::addColumn<QString>("target"); // in the copy
+        QTest::newRow("the host") << "bin/tallyboard-host";
+        QTest::newRow("the plug-in") << "bin/" INSTALLED_PLUGIN_DIR "/libtallyboard.so";
+        QTest::newRow("the contract library") << "lib/" INTERFACES_SONAME;
+    }
+    void theProgramsOwnFilesAreNoOutputs()
+    {
+        QFETCH(QString, target);
+        const QString copy = path(QStringLiteral("copy"));
+        const QStringList files{QStringLiteral("bin/tallyboard-host"), QStringLiteral("bin/" INSTALLED_PLUGIN_DIR "/libtallyboard.so"),
+                                QStringLiteral("lib/" INTERFACES_SONAME)};
+        const QStringList sources{QStringLiteral(HOST_EXECUTABLE), QStringLiteral(PLUGIN_FILE),
+                                  QStringLiteral(INTERFACES_LIBRARY)};
+        for (qsizetype i = 0; i < files.size(); ++i) {
+            const QString file = QDir::cleanPath(copy + u'/' + files.at(i));
+            QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+            QVERIFY(QFile::copy(sources.at(i), file));
+        }
+        const QString written = QDir::cleanPath(copy + u'/' + target);
+        const QByteArray before = readFile(written);
+        QProcess host;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QLatin1String(name));
+        environment.insert(QStringLiteral("LD_LIBRARY_PATH"), copy + QStringLiteral("/lib"));
+        host.setProcessEnvironment(environment);
+        host.setWorkingDirectory(m_dir->path());
+        host.start(copy + QStringLiteral("/bin/tallyboard-host"), {QStringLiteral("--report"), written});
+        QVERIFY(host.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(host.readAllStandardError());
+        QCOMPARE(host.exitCode(), 2);
+        QVERIFY2(err.contains(QLatin1String("this run reads")), qPrintable(err));
+        QCOMPARE(readFile(written), before);
     }
 
     // Without a display and asked for nothing, the run shows itself as the picture and the summary.

@@ -1,6 +1,7 @@
 // tallyboard-progress: a learner's progress file as JSON and back.
 #include "ProgressDescription.h"
 
+#include "platform/RegularFile.h"
 #include "platform/StandardStreams.h"
 
 #include <tallyboard/AutomationError.h>
@@ -40,7 +41,8 @@ int dump(const QString& file)
 
 int make(const QString& descriptionFile, const QString& file)
 {
-    tallyboard::makeFromDescription(tallyboard::readDescriptionFile(descriptionFile), file, {descriptionFile});
+    tallyboard::makeFromDescription(tallyboard::readDescriptionFile(descriptionFile), file,
+                                    QStringList{descriptionFile} + tallyboard::programFiles());
     return 0;
 }
 

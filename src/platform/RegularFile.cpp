@@ -11,6 +11,9 @@
 #include <csignal>
 #include <cstring>
 
+#include <tallyboard/CreateObject.h>
+
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +32,26 @@ QString whyNotARegularFile(const QString& path)
     if (!info.isFile())
         return QStringLiteral("%1 is not a regular file").arg(path);
     return {};
+}
+
+namespace {
+
+QString fileHolding(const void* address)
+{
+    Dl_info info{};
+    if (address && ::dladdr(address, &info) != 0 && info.dli_fname && info.dli_fname[0] == '/')
+        return QFile::decodeName(info.dli_fname);
+    return {};
+}
+
+} // namespace
+
+QStringList programFiles(const void* code)
+{
+    QStringList files{QFile::decodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit()),
+                      fileHolding(reinterpret_cast<const void*>(&CreateObject)), fileHolding(code)};
+    files.removeAll(QString());
+    return files;
 }
 
 QByteArray readRegularFile(const QString& path, qint64 limit)
@@ -85,11 +108,15 @@ QString writtenPath(const QString& path)
     return info.absoluteFilePath();
 }
 
+// The real path, through every link; for a file not there yet, its folder's real path and its name.
 QString sameFileKey(const QString& path)
 {
     const QFileInfo info(path);
-    const QString canonical = info.canonicalFilePath();
-    return canonical.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : canonical;
+    if (const QString canonical = info.canonicalFilePath(); !canonical.isEmpty())
+        return canonical;
+    if (const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath(); !folder.isEmpty())
+        return folder + u'/' + info.fileName();
+    return QDir::cleanPath(info.absoluteFilePath());
 }
 
 QString systemError(int number)

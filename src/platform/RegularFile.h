@@ -15,6 +15,10 @@ QString whyNotARegularFile(const QString& path);
 // AutomationError 53 (not there, not a regular file) or 6 (over the limit), naming the file.
 QByteArray readRegularFile(const QString& path, qint64 limit);
 
+// The running program and the contract library it uses: never an output of the run. With `code`,
+// also the file of the library or plug-in that holds it (any address of its code or data).
+QStringList programFiles(const void* code = nullptr);
+
 // Writes a file the product makes: only where no file stands or a regular one does (a link is
 // followed, and the same holds for its target), never onto a file the run reads (`reads`), through a
 // temporary file in the same folder renamed into place, so a failed write leaves the old file whole.
