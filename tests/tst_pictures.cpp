@@ -39,6 +39,26 @@ QByteArray bitmapBytes(const QImage& image)
     return bytes;
 }
 
+QByteArray pngBytes(QSize size)
+{
+    QImage image(size, QImage::Format_Mono); // a small file for a large picture
+    image.fill(0);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// A bitmap whose header claims a size its few bytes do not hold.
+QByteArray bitmapClaiming(qint32 width, qint32 height)
+{
+    QByteArray bytes = bitmapBytes(testImage(QSize(4, 4)));
+    qToLittleEndian<qint32>(width, bytes.data() + 18);
+    qToLittleEndian<qint32>(height, bytes.data() + 22);
+    return bytes;
+}
+
 // A 24-bit bitmap written field by field, with a pixel pattern that shows flipped rows, swapped
 // channels and a wrong row padding.
 struct BitmapFields {
@@ -217,6 +237,13 @@ void TestPictures::pictureFailures_data()
     QTest::newRow("bitmap cut inside its info header") << Kind::Bytes << bitmap.left(30) << invalid;
     QTest::newRow("bitmap cut after its first rows") << Kind::Bytes << bitmap.left(100) << invalid;
     QTest::newRow("bitmap one byte short") << Kind::Bytes << bitmap.chopped(1) << invalid;
+    // The largest a skin needs, a double-size background, and past it; the bombs are refused from
+    // their headers, before any pixel is decoded.
+    QTest::newRow("1280 x 960, the largest") << Kind::Bytes << pngBytes(QSize(1280, 960)) << 0;
+    QTest::newRow("a pixel wider") << Kind::Bytes << pngBytes(QSize(1281, 960)) << invalid;
+    QTest::newRow("a pixel higher") << Kind::Bytes << pngBytes(QSize(1280, 961)) << invalid;
+    QTest::newRow("a picture bomb, 5700 x 5700") << Kind::Bytes << pngBytes(QSize(5700, 5700)) << invalid;
+    QTest::newRow("a bitmap claiming 30000 x 30000") << Kind::Bytes << bitmapClaiming(30000, 30000) << invalid;
 }
 
 void TestPictures::pictureFailures()

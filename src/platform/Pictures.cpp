@@ -41,15 +41,35 @@ void requireWholeBitmap(const QString& path)
         throwInvalidPicture(path, QStringLiteral("the bitmap is cut short"));
 }
 
-QImage readImage(const QString& path, const QByteArray& format)
+// A picture's size as its header gives it (a top-down bitmap's height is negative), refused past the
+// limit before it is decoded, and the decoded picture's again for a header that gave none. (Qt's
+// own allocation limit is the whole application's, which a plug-in leaves to its host.)
+void requireWithin(const QString& path, QSize size, QSize limit)
+{
+    const qint64 width = qAbs(qint64(size.width()));
+    const qint64 height = qAbs(qint64(size.height()));
+    if (width > limit.width() || height > limit.height())
+        throwInvalidPicture(path, QStringLiteral("%1 x %2 pixels, more than the %3 x %4 the tool reads")
+                                      .arg(width)
+                                      .arg(height)
+                                      .arg(limit.width())
+                                      .arg(limit.height()));
+}
+
+QImage readImage(const QString& path, const QByteArray& format, QSize limit)
 {
     QImageReader reader(path, format);
     reader.setDecideFormatFromContent(format.isEmpty());
+    requireWithin(path, reader.size(), limit);
     QImage image = reader.read();
     if (image.isNull())
         throwInvalidPicture(path, reader.errorString());
+    requireWithin(path, image.size(), limit);
     return image;
 }
+
+const QSize PictureLimit(MaxPictureWidth, MaxPictureHeight);
+const QSize CursorLimit(MaxCursorSide, MaxCursorSide);
 
 // The cursor file header: the directory (reserved 0, type 2, count) and its first entry, whose
 // fourth and fifth words are the hot spot.
@@ -77,9 +97,15 @@ QPoint cursorHotSpot(const QString& path)
 QPixmap LoadPicture(const QString& path)
 {
     requireRegularFile(path);
+    {
+        QImageReader header(path);
+        header.setDecideFormatFromContent(true);
+        if (header.canRead())
+            requireWithin(path, header.size(), PictureLimit);
+    }
     std::optional<QImage> image = readPlainBitmap(path);
     if (!image)
-        image = readImage(path, {});
+        image = readImage(path, {}, PictureLimit);
     requireWholeBitmap(path);
     return QPixmap::fromImage(*std::move(image));
 }
@@ -90,7 +116,7 @@ QPixmap cursorPixmap(const QString& path, QPoint& hotSpot)
 {
     requireRegularFile(path);
     hotSpot = cursorHotSpot(path);
-    return QPixmap::fromImage(readImage(path, "ico"));
+    return QPixmap::fromImage(readImage(path, "ico", CursorLimit));
 }
 
 // The double-size file to load, or none.

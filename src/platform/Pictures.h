@@ -8,10 +8,19 @@
 // fails with AutomationError 53; a file that is not a picture of its kind with 481.
 namespace tallyboard {
 
-// A bitmap, or any other picture format Qt reads, recognised by content.
+// The largest pictures the tool reads, checked from the file's header before anything is decoded:
+// twice the 640 x 480 window in each direction, the size of a double-size background; and the
+// largest cursor a cursor file holds. A larger one fails as a picture that is not one (481).
+constexpr int MaxPictureWidth = 1280;
+constexpr int MaxPictureHeight = 960;
+constexpr int MaxCursorSide = 256;
+
+// A bitmap, or any other picture format Qt reads, recognised by content, of at most
+// MaxPictureWidth x MaxPictureHeight pixels.
 QPixmap LoadPicture(const QString& path);
 
-// A Windows cursor file (.cur), with the hot spot its header gives.
+// A Windows cursor file (.cur), with the hot spot its header gives, of at most MaxCursorSide pixels
+// a side.
 QCursor LoadCursor(const QString& path);
 
 // For a screen of more than one pixel to the point (devicePixelRatio above 1), a skin may hold each
