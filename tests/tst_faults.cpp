@@ -350,6 +350,11 @@ private slots:
                                                  << "empty" << onLoad;
         QTest::newRow("hand cursor a folder") << "Finger16.cur"
                                               << "folder" << onLoad;
+        // A small file of a huge picture, in each of the four picture places.
+        QTest::newRow("window background a bomb") << "1.L.tallyboardbk.bmp" << "bomb" << onLoad;
+        QTest::newRow("skin background a bomb") << "tallyboard_back.bmp" << "bomb" << inSetUp;
+        QTest::newRow("unit picture a bomb") << "unit_panel.bmp" << "bomb" << inSetUp;
+        QTest::newRow("lesson picture a bomb") << "lesson_panel.bmp" << "bomb" << inSetUp;
     }
     void spoiltPictures()
     {
@@ -365,6 +370,10 @@ private slots:
             QVERIFY(writeFile(path, QByteArray()));
         } else if (spoil == QLatin1String("text")) {
             QVERIFY(writeFile(path, "BM is not enough to make a picture\n"));
+        } else if (spoil == QLatin1String("bomb")) {
+            QImage bomb(5700, 5700, QImage::Format_Mono);
+            bomb.fill(0);
+            QVERIFY(bomb.save(path, "PNG"));
         } else {
             QVERIFY(QFile::remove(path));
             QVERIFY(QDir().mkpath(path));
