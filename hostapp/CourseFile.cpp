@@ -1,7 +1,7 @@
 #include "CourseFile.h"
 
-#include "JsonMembers.h"
 #include "platform/Conversions.h"
+#include "platform/JsonMembers.h"
 #include "platform/JsonValues.h"
 #include "platform/RegularFile.h"
 

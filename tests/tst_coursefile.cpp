@@ -197,6 +197,9 @@ private slots:
         QTest::newRow("course member given twice")
             << QByteArray(R"({"title": "x", "items": [], "title": "y"})") << 5
             << QStringList{"\"title\"", "twice"};
+        QTest::newRow("given twice behind a byte order mark")
+            << QByteArray("\xEF\xBB\xBF" R"({"title": "x", "items": [], "title": "y"})") << 5
+            << QStringList{"\"title\"", "twice"};
         QTest::newRow("NUL in a title")
             << course(unit + R"({"ToolId": "1.1.1", "ItemType": 0, "Title": "L\u0000M"})") << 5
             << QStringList{"item 2", "\"Title\"", "NUL"};

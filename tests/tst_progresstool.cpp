@@ -281,6 +281,16 @@ private slots:
         QCOMPARE(syntax.number(), int(AutomationError::InvalidArgument));
         QVERIFY2(syntax.description().contains(broken), qPrintable(syntax.description()));
 
+        // A repeated member is refused as a course file's reader refuses it, behind a byte order mark too.
+        for (const QByteArray& text : {QByteArray(R"({"items": [], "items": [{"key": "1.1"}]})"),
+                                       QByteArray("\xEF\xBB\xBF" R"({"position": "1.1", "position": "1.2"})")}) {
+            const QString twice = path(QStringLiteral("twice.json"));
+            QVERIFY(testing::writeFile(twice, text));
+            const AutomationError repeated = failureOf([&] { readDescriptionFile(twice); });
+            QCOMPARE(repeated.number(), int(AutomationError::InvalidArgument));
+            QVERIFY2(repeated.description().contains(QLatin1String("given twice")), qPrintable(repeated.description()));
+        }
+
         QCOMPARE(failureOf([&] { readDescriptionFile(path(QStringLiteral("none.json"))); }).number(),
                  int(AutomationError::FileNotFound));
         QCOMPARE(failureOf([&] { readDescriptionFile(m_dir.path()); }).number(),

@@ -2,6 +2,7 @@
 
 #include "model/ProgressFile.h"
 #include "platform/Conversions.h"
+#include "platform/JsonMembers.h"
 #include "platform/JsonValues.h"
 #include "platform/RegularFile.h"
 #include "platform/Windows1252.h"
@@ -257,6 +258,10 @@ QJsonDocument readDescriptionFile(const QString& path)
         throw AutomationError(
             AutomationError::InvalidArgument,
             QStringLiteral("%1, at byte %2: %3").arg(path).arg(error.offset).arg(error.errorString()));
+    // The parser keeps the last of a repeated member in silence, as a course file's reader refuses.
+    if (const std::optional<RepeatedMember> repeated = firstRepeatedMember(content))
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("%1: member \"%2\" is given twice").arg(path, repeated->name));
     return document;
 }
 

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace tallyboard::host {
+namespace tallyboard {
 
 namespace {
 
@@ -51,6 +51,9 @@ public:
         : m_at(json.constData())
         , m_end(json.constData() + json.size())
     {
+        // A UTF-8 byte order mark, which the parser takes, comes before the text.
+        if (json.startsWith("\xEF\xBB\xBF"))
+            m_at += 3;
     }
 
     std::optional<RepeatedMember> value()
@@ -170,4 +173,4 @@ std::optional<RepeatedMember> firstRepeatedMember(const QByteArray& json)
     return Walk(json).value();
 }
 
-} // namespace tallyboard::host
+} // namespace tallyboard

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace tallyboard::host {
+namespace tallyboard {
 
 // A member name given twice in one object of a JSON text, which QJsonDocument would take in silence
 // (the last one wins): the object's place (member names and array positions from 0, outermost
@@ -19,4 +19,4 @@ struct RepeatedMember {
 // The first repeated member of a valid JSON text, or none.
 std::optional<RepeatedMember> firstRepeatedMember(const QByteArray& json);
 
-} // namespace tallyboard::host
+} // namespace tallyboard
