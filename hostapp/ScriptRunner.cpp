@@ -204,8 +204,10 @@ ScriptStep parseLine(int line, const QString& text)
         step.kind = Kind::Wait;
         requireCount(line, verb, words, 2, 2);
         step.numbers = {wholeArgument(line, verb, words.at(1))};
-        if (step.numbers.first() < 0)
-            badLine(line, QStringLiteral("\"wait\" cannot wait %1 ms").arg(words.at(1)));
+        if (step.numbers.first() < 0 || step.numbers.first() > MaxWaitMs)
+            badLine(line, QStringLiteral("\"wait\" cannot wait %1 ms: it waits 0 to %2 ms (ten minutes)")
+                              .arg(words.at(1))
+                              .arg(MaxWaitMs));
     } else if (verb == nameOf(Kind::Report) || verb == nameOf(Kind::Screenshot)) {
         step.kind = verb == nameOf(Kind::Report) ? Kind::Report : Kind::Screenshot;
         step.text = words.restAfter(0).trimmed();

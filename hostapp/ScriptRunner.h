@@ -61,6 +61,9 @@ QString scriptLine(const ScriptStep& step);
 QList<ScriptStep> readScriptFile(const QString& path);
 // The soak run's 10,000 steps take about 250 KB: a script may be 4 MiB, no more.
 constexpr qint64 MaxScriptFileBytes = 4 * 1024 * 1024;
+// A step's wait: long enough to watch a window or read it with a screen reader, bounded so that a
+// script cannot hold the host for days.
+constexpr qint64 MaxWaitMs = 10 * 60 * 1000;
 
 // What a script acts on besides the tool's window, which it finds by name.
 class ScriptHost {

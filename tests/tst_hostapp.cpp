@@ -813,6 +813,7 @@ private slots:
         QTest::newRow("unknown step") << QByteArray("# a comment\n\nhover unit 1.1\njump 3\n") << 4;
         QTest::newRow("unknown object") << QByteArray("click button 1\n") << 1;
         QTest::newRow("wait without a number") << QByteArray("report a.json\nwait soon\n") << 2;
+        QTest::newRow("wait past ten minutes") << QByteArray("wait 600001\n") << 1;
         QTest::newRow("point missing its top") << QByteArray("hover window 10\n") << 1;
         QTest::newRow("no such key") << QByteArray("key unit NoSuchKey\n") << 1;
         QTest::newRow("move without edges") << QByteArray("show\nmove\n") << 2;
