@@ -11,6 +11,7 @@
 #include "ToolManager.h"
 #include "WindowReport.h"
 
+#include "platform/ArgumentNames.h"
 #include "platform/QtNotes.h"
 #include "platform/StandardStreams.h"
 #include "platform/RegularFile.h"
@@ -612,6 +613,11 @@ int hostMain(int argc, char** argv)
     if (parser.isSet(VersionOption)) {
         out << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << Qt::endl;
         return 0;
+    }
+    if (const QString bad = firstArgumentNotUtf8(argc, argv); !bad.isEmpty()) {
+        err << "tallyboard-host: the argument \"" << bad
+            << "\" is not UTF-8, and file names are read as UTF-8: rename the file or folder" << Qt::endl;
+        return BadInput;
     }
     if (!parser.positionalArguments().isEmpty()) {
         err << "tallyboard-host: unexpected argument \"" << parser.positionalArguments().constFirst()

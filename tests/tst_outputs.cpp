@@ -165,6 +165,33 @@ private slots:
         QCOMPARE(QDir(QFileInfo(target).path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList());
     }
 
+    // A file name whose bytes are not UTF-8 would come back from Qt as another name: it is refused,
+    // and nothing is written under any name.
+    void aNameThatIsNotUtf8_data()
+    {
+        QTest::addColumn<QString>("command"); // for sh, with printf's escapes for the name
+        QTest::newRow("a report") << QStringLiteral("\"$0\" --report \"$(printf 'r\\377.json')\"");
+        QTest::newRow("a learner's folder")
+            << QStringLiteral("\"$0\" --progress \"$(printf 'Learn\\351r/progress.dat')\"");
+        QTest::newRow("a progress file made")
+            << QStringLiteral("\"$1\" make description.json \"$(printf 'Learn\\351r.dat')\"");
+    }
+    void aNameThatIsNotUtf8()
+    {
+        QFETCH(QString, command);
+        const QString folder = outside(QStringLiteral("names"));
+        QDir(folder).removeRecursively();
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(QFile::copy(outside(QStringLiteral("description.json")), folder + QStringLiteral("/description.json")));
+        const Run result = run(QStringLiteral("/bin/sh"),
+                               {QStringLiteral("-c"), command, QStringLiteral(HOST_EXECUTABLE), QStringLiteral(PROGRESS_TOOL)},
+                               folder);
+        QCOMPARE(result.status, 2);
+        QVERIFY2(result.err.contains(QLatin1String("is not UTF-8")), qPrintable(result.err));
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+                 QStringList{QStringLiteral("description.json")});
+    }
+
     void aSummaryThatCannotBeWritten()
     {
         const Run result = run(QStringLiteral(HOST_EXECUTABLE), {}, m_dir.path(), QStringLiteral("/dev/full"));

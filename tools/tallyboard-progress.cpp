@@ -1,6 +1,7 @@
 // tallyboard-progress: a learner's progress file as JSON and back.
 #include "ProgressDescription.h"
 
+#include "platform/ArgumentNames.h"
 #include "platform/RegularFile.h"
 #include "platform/StandardStreams.h"
 
@@ -77,6 +78,12 @@ int main(int argc, char* argv[])
     if (parser.isSet(version))
         parser.showVersion();
 
+    if (const QString bad = tallyboard::firstArgumentNotUtf8(argc, argv); !bad.isEmpty()) {
+        printError(QStringLiteral("the argument \"%1\" is not UTF-8, and file names are read as UTF-8: rename the "
+                                  "file or folder")
+                       .arg(bad));
+        return Failed;
+    }
     const QStringList arguments = parser.positionalArguments();
     const QString command = arguments.value(0);
     try {
