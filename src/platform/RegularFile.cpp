@@ -48,7 +48,7 @@ QString fileHolding(const void* address)
 
 QStringList programFiles(const void* code)
 {
-    QStringList files{QFile::decodeName(QFile::symLinkTarget(QStringLiteral("/proc/self/exe")).toLocal8Bit()),
+    QStringList files{QFile::symLinkTarget(QStringLiteral("/proc/self/exe")),
                       fileHolding(reinterpret_cast<const void*>(&CreateObject)), fileHolding(code)};
     files.removeAll(QString());
     return files;
