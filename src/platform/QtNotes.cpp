@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <atomic>
-#include <cstring>
 
 namespace tallyboard {
 
@@ -13,11 +12,13 @@ namespace {
 QtMessageHandler previousHandler = nullptr;
 std::atomic<bool> platformQuiet = false;
 
-bool saysNothingToAct(QtMsgType type, const QMessageLogContext& context, const QString& message)
+bool saysNothingToAct(QtMsgType type, const QString& message)
 {
     if (type != QtWarningMsg && type != QtInfoMsg && type != QtDebugMsg)
         return false;
-    if (platformQuiet && context.category && std::strncmp(context.category, "qt.qpa.", 7) == 0)
+    // While a platform is tried, whatever it says: Wayland's client says some of it without a
+    // category.
+    if (platformQuiet)
         return true;
     return message.startsWith(QLatin1String("QStandardPaths: XDG_RUNTIME_DIR not set")) ||
            message == QLatin1String("This plugin does not support setParent!") ||
@@ -26,7 +27,7 @@ bool saysNothingToAct(QtMsgType type, const QMessageLogContext& context, const Q
 
 void filterNotes(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (saysNothingToAct(type, context, message))
+    if (saysNothingToAct(type, message))
         return;
     if (previousHandler)
         previousHandler(type, context, message);

@@ -8,8 +8,8 @@ namespace tallyboard {
 // Installs the filter; before the application object, so that its start-up notes pass it too.
 void leaveOutEmptyQtNotes();
 
-// While set, the platform plug-ins' notes are left out too: a program that tries a display it may
-// not reach says so itself.
+// While set, every note but a critical one is left out: a program that tries a display it may not
+// reach (while the application object is made) says so itself.
 void quietPlatformNotes(bool quiet);
 
 } // namespace tallyboard
