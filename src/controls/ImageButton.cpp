@@ -1,5 +1,6 @@
 #include "controls/ImageButton.h"
 
+#include "controls/SkinLabel.h"
 #include "platform/Conversions.h"
 
 #include <tallyboard/AutomationError.h>
@@ -23,6 +24,8 @@ const QString ButtonIndex = QStringLiteral("1");
 
 ImageButton::ImageButton(QWidget* parent)
     : QAbstractButton(parent)
+    , m_captionFont(font())
+    , m_captionColour(palette().color(foregroundRole()))
 {
     // Clicking must leave the keyboard focus with the window's lists and fields.
     setFocusPolicy(Qt::NoFocus);
@@ -131,6 +134,22 @@ void ImageButton::ShowButton(const QString& Name)
     show();
 }
 
+void ImageButton::setCaptionLook(const QFont& font, const QColor& colour)
+{
+    m_captionFont = font;
+    m_captionColour = colour;
+    setFont(font);
+    update();
+}
+
+bool ImageButton::event(QEvent* event)
+{
+    const bool handled = QAbstractButton::event(event);
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        keepOwnBackground(this);
+    return handled;
+}
+
 void ImageButton::paintEvent(QPaintEvent*)
 {
     if (!m_applied)
@@ -144,11 +163,12 @@ void ImageButton::paintEvent(QPaintEvent*)
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     if (reacting) {
         painter.fillRect(rect(), isDown() ? QColor(0, 0, 0, 80) : QColor(255, 255, 255, 90));
-        painter.setPen(palette().color(foregroundRole()));
+        painter.setPen(m_captionColour);
         painter.drawRect(frame);
     }
 
-    painter.setPen(palette().color(foregroundRole()));
+    painter.setFont(m_captionFont);
+    painter.setPen(m_captionColour);
     // The caption sinks with the button while it is held down.
     const QRect textRect = isDown() && isEnabled() ? rect().translated(1, 1) : rect();
     painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, m_caption);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QColor>
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 
@@ -59,12 +61,17 @@ public:
     QString MenuName() const { return m_menuName; }
     QString StateText() const { return m_stateText; }
 
+    // The caption's font and colour (also the frame's), its own: a host's style sheet does not
+    // reach what the button draws.
+    void setCaptionLook(const QFont& font, const QColor& colour);
+
 signals:
     void ButtonGotFocus(const QString& buttonName, const QString& ButtonIndex);
     void ButtonLostFocus(const QString& buttonName, const QString& ButtonIndex);
     void ButtonPress(const QString& buttonName, const QString& ButtonIndex);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
@@ -84,6 +91,8 @@ private:
     QString m_stateText;
     bool m_applied = false;
     bool m_pointerOver = false;
+    QFont m_captionFont;
+    QColor m_captionColour = Qt::black;
 };
 
 } // namespace tallyboard

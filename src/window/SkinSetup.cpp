@@ -26,35 +26,28 @@ constexpr float ExitHeight = 18;
 constexpr qint16 BackdropWidth = 640;
 constexpr qint16 BackdropHeight = 480;
 
-void setLabelColour(QLabel* label, qint32 colour)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colorFromValue(colour));
-    label->setPalette(palette);
-}
-
 // The label's font is changed a setting at a time, as the skin gives them.
-void applyLabelLook(QLabel* label, const LabelLook& look)
+void applyLabelLook(SkinLabel* label, const LabelLook& look)
 {
     if (look.left)
         label->move(*look.left, label->y());
     if (look.top)
         label->move(label->x(), *look.top);
-    QFont font = label->font();
+    QFont font = label->skinFont();
     if (look.font) {
         font.setFamily(*look.font);
-        label->setFont(font);
+        label->setSkinFont(font);
     }
     if (look.bold) {
         font.setBold(*look.bold);
-        label->setFont(font);
+        label->setSkinFont(font);
     }
     if (look.points) {
         font.setPointSize(*look.points);
-        label->setFont(font);
+        label->setSkinFont(font);
     }
     if (look.colour)
-        setLabelColour(label, *look.colour);
+        label->setSkinColour(colorFromValue(*look.colour));
     // The learner's name comes from the host; the character set a Windows font needs is no concern
     // of Qt's fonts, so the name label takes nothing more.
     if (look.caption)
@@ -135,7 +128,7 @@ void frmTallyboard::applySkinLook()
             tree->resize(tree->width(), *placement.height);
     }
     for (const auto& [name, look] : m_Look.labels)
-        if (auto* label = findChild<QLabel*>(name, Qt::FindDirectChildrenOnly))
+        if (auto* label = findChild<SkinLabel*>(name, Qt::FindDirectChildrenOnly))
             applyLabelLook(label, look);
     if (m_Look.lessonTabStops)
         SSLessonTree->setTabStops(*m_Look.lessonTabStops);

@@ -53,16 +53,16 @@ int pixelsY(double twips)
     return toInt32(twips / twipsPerPixelY());
 }
 
-QLabel* makeLabel(QWidget* window, const char* name)
+SkinLabel* makeLabel(QWidget* window, const char* name)
 {
-    auto* label = new QLabel(QStringLiteral("Main Menu"), window); // owned by the window
+    auto* label = new SkinLabel(QStringLiteral("Main Menu"), window); // owned by the window
     label->setObjectName(QLatin1String(name));
     // Captions and the learner's name are shown as written, never as markup.
     label->setTextFormat(Qt::PlainText);
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(11.25);
     font.setBold(true);
-    label->setFont(font);
+    label->setSkinFont(font);
     label->setForegroundRole(QPalette::WindowText);
     label->setBackgroundRole(QPalette::Window);
     label->resize(pixelsX(1170), pixelsY(270));
@@ -112,6 +112,7 @@ void frmTallyboard::takeOwnLook()
     palette.setResolveMask(~QPalette::ResolveMask(0)); // every colour set: none comes from the host
     setPalette(palette);
     setStyle(style);
+    roseExit->setCaptionLook(controlFont(), palette.color(QPalette::WindowText));
     for (QWidget* control : findChildren<QWidget*>())
         control->setStyle(style);
 }
@@ -148,20 +149,17 @@ void frmTallyboard::createControls()
     lblTallyboard = makeLabel(this, "lblTallyboard");
     lblVellin = makeLabel(this, "lblVellin");
 
-    lblMessage = new QLabel(this); // owned by the window
+    lblMessage = new SkinLabel(QString(), this); // owned by the window
     lblMessage->setObjectName(QStringLiteral("lblMessage"));
     QFont messageFont(QStringLiteral("Times New Roman"));
     messageFont.setPointSizeF(14.25);
-    lblMessage->setFont(messageFont);
-    QPalette messagePalette = lblMessage->palette();
-    messagePalette.setColor(QPalette::WindowText, colorFromValue(rgbValue(130, 44, 5)));
-    lblMessage->setPalette(messagePalette);
+    lblMessage->setSkinFont(messageFont);
+    lblMessage->setSkinColour(colorFromValue(rgbValue(130, 44, 5)));
     lblMessage->setWordWrap(true);
     lblMessage->setGeometry(pixelsX(4425), pixelsY(2925), pixelsX(3180), pixelsY(3540));
 
     roseExit = new ImageButton(this); // owned by the window
     roseExit->setObjectName(QStringLiteral("roseExit"));
-    roseExit->setFont(controlFont());
     connect(roseExit, &ImageButton::ButtonGotFocus, this, &frmTallyboard::RoseExit_ButtonGotFocus);
     connect(roseExit, &ImageButton::ButtonLostFocus, this, &frmTallyboard::RoseExit_ButtonLostFocus);
     connect(roseExit, &ImageButton::ButtonPress, this, &frmTallyboard::RoseExit_ButtonPress);

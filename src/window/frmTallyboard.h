@@ -9,6 +9,8 @@
 #include "window/TreeJobs.h"
 
 #include <QCursor>
+#include "controls/SkinLabel.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QPointer>
@@ -184,14 +186,14 @@ private:
     ImageButton* roseExit = nullptr;
     TreeControl* SSUnitTree = nullptr;
     TreeControl* SSLessonTree = nullptr;
-    QLabel* lblTotal = nullptr;
-    QLabel* lblStudyTime = nullptr;
-    QLabel* lblDate = nullptr;
-    QLabel* lblCurrentUser = nullptr;
-    QLabel* lblUserName = nullptr;
-    QLabel* lblTallyboard = nullptr;
-    QLabel* lblVellin = nullptr;
-    QLabel* lblMessage = nullptr;
+    SkinLabel* lblTotal = nullptr;
+    SkinLabel* lblStudyTime = nullptr;
+    SkinLabel* lblDate = nullptr;
+    SkinLabel* lblCurrentUser = nullptr;
+    SkinLabel* lblUserName = nullptr;
+    SkinLabel* lblTallyboard = nullptr;
+    SkinLabel* lblVellin = nullptr;
+    SkinLabel* lblMessage = nullptr;
 
     // The window's two jobs over its trees, owned by it, and what they share.
     TreePointer m_TreePointer;
