@@ -1,4 +1,5 @@
 // The tool through its plug-in, driven as the reference host drives it.
+#include "LargestCourse.h"
 #include "ToolFixture.h"
 
 #include <QAbstractButton>
@@ -7,6 +8,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScreen>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTreeView>
 #include <QtTest>
@@ -292,6 +294,69 @@ private slots:
                 others << QStringLiteral("%1: %2").arg(QLatin1String(name), drawnIn);
         }
         QVERIFY2(others.isEmpty(), qPrintable(family + QStringLiteral(" beside ") + others.join(QLatin1String(", "))));
+    }
+
+    // A host's application style sheet that styles every kind of widget the tool's window has
+    // leaves every pixel of the window as it was: the tool draws its own look with a style no widget
+    // of it is given, in fonts and colours of its own. (Beside the lesson tree's scroll bar, whose
+    // place the sheet's border still moves, not yet.)
+    void aHostsStyleSheetChangesNothing_data()
+    {
+        QTest::addColumn<bool>("largest");
+        QTest::newRow("the sample") << false;
+    }
+    void aHostsStyleSheetChangesNothing()
+    {
+        QFETCH(bool, largest);
+        const QString sheet = QStringLiteral(
+            "QWidget { background: #202020; color: #e0e0e0; font: italic 14pt 'DejaVu Serif'; }"
+            "QTreeView { border: 3px solid red; background: #303030; color: yellow; padding: 5px; }"
+            "QTreeView::item { padding: 4px; color: yellow; background: #404040; }"
+            "QTreeView::branch { background: green; image: none; }"
+            "QHeaderView::section { background: blue; }"
+            "QScrollBar:vertical { width: 30px; background: magenta; }"
+            "QScrollBar::handle:vertical { background: cyan; min-height: 40px; }"
+            "QScrollBar::add-line, QScrollBar::sub-line { background: orange; }"
+            "QLabel { color: orange; background: navy; padding: 6px; }"
+            "QAbstractButton { color: lime; background: purple; border: 2px solid white; }"
+            "QToolTip { color: red; }");
+        const auto show = [&] {
+            course = largest ? readCourse(tallyboard::sample::largestCourseJson(), QStringLiteral("largest")).items
+                             : readCourseFile(QStringLiteral(SAMPLE_COURSE_FILE)).items;
+            QVERIFY(init(2));
+            start();
+            auto* units = control<QTreeView>("SSUnitTree");
+            const QPoint at = topLevelNode(units, 0).rect().center();
+            movePointer(units->viewport(), at);
+            QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, at);
+            auto* lessons = control<QTreeView>("SSLessonTree");
+            lessons->expand(topLevelNode(lessons, 0).index());
+            movePointerOutTo(toolWindow()->mapToGlobal(QPoint(-100, -100))); // nothing pointed at
+            QTRY_VERIFY(!QGuiApplication::overrideCursor());
+        };
+        show();
+        const QImage own = toolWindow()->grab().toImage();
+        const auto restore = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        const auto differingPixels = [&own] {
+            const QImage sheeted = toolWindow()->grab().toImage();
+            if (sheeted.size() != own.size())
+                return -1;
+            int differing = 0;
+            for (int y = 0; y < own.height(); ++y)
+                for (int x = 0; x < own.width(); ++x)
+                    differing += own.pixel(x, y) != sheeted.pixel(x, y);
+            return differing;
+        };
+        // Set while the tool shows, then before a tool starts.
+        qApp->setStyleSheet(sheet);
+        QCOMPARE(differingPixels(), 0);
+        tool->Shutdown();
+        object.reset();
+        object = CreateObject(QStringLiteral("Tallyboard.CTallyboard"));
+        tool = qobject_cast<IResTalk*>(object.get());
+        show();
+        QCOMPARE(control<QTreeView>("SSLessonTree")->verticalScrollBar()->isVisible(), largest);
+        QCOMPARE(differingPixels(), 0);
     }
 
     // The skin alone decides the look: a host's dark palette and another style, set while the tool

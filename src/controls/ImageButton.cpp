@@ -136,7 +136,7 @@ void ImageButton::ShowButton(const QString& Name)
 
 void ImageButton::setCaptionLook(const QFont& font, const QColor& colour)
 {
-    m_captionFont = font;
+    m_captionFont = wholeFont(font);
     m_captionColour = colour;
     setFont(font);
     update();

@@ -12,16 +12,23 @@ void keepOwnBackground(QWidget* widget)
     widget->setAutoFillBackground(false);
 }
 
+QFont wholeFont(const QFont& font)
+{
+    QFont whole = font;
+    whole.setResolveMask(QFont::AllPropertiesResolved);
+    return whole;
+}
+
 SkinLabel::SkinLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent)
-    , m_font(font())
+    , m_font(wholeFont(font()))
     , m_colour(palette().color(QPalette::WindowText))
 {
 }
 
 void SkinLabel::setSkinFont(const QFont& font)
 {
-    m_font = font;
+    m_font = wholeFont(font);
     setFont(font);
     updateGeometry();
     update();

@@ -37,4 +37,8 @@ private:
 // widget's own paint: the skin's controls keep theirs transparent.
 void keepOwnBackground(QWidget* widget);
 
+// A font whose every property is its own: a painter completes a font's unset properties from the
+// widget's font, which a host's style sheet may have made italic or another family.
+QFont wholeFont(const QFont& font);
+
 } // namespace tallyboard

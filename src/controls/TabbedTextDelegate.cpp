@@ -10,12 +10,34 @@ namespace tallyboard {
 
 namespace {
 
-QStyle* styleOf(const QStyleOptionViewItem& option)
+QStyle* widgetStyleOf(const QStyleOptionViewItem& option)
 {
     return option.widget ? option.widget->style() : QApplication::style();
 }
 
 } // namespace
+
+QStyle* TabbedTextDelegate::styleOf(const QStyleOptionViewItem& option) const
+{
+    QStyle* own = m_tree.ownStyle();
+    return own ? own : widgetStyleOf(option);
+}
+
+// The node's own font completes the tree's own, and its colours go into the tree's own palette:
+// nothing comes from the widget, whose font and palette a host's style sheet may have replaced.
+void TabbedTextDelegate::initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const
+{
+    QStyledItemDelegate::initStyleOption(option, index);
+    if (!m_tree.ownStyle())
+        return;
+    const QVariant own = index.data(Qt::FontRole);
+    option->font = own.isValid() ? qvariant_cast<QFont>(own).resolve(m_tree.ownFont()) : m_tree.ownFont();
+    option->fontMetrics = QFontMetrics(option->font);
+    const QBrush text = option->palette.brush(QPalette::Text);
+    option->palette = m_tree.ownPalette();
+    if (index.data(Qt::ForegroundRole).isValid())
+        option->palette.setBrush(QPalette::Text, text);
+}
 
 TabbedTextDelegate::TabbedTextDelegate(TreeControl& tree)
     : QStyledItemDelegate(&tree)
@@ -65,7 +87,7 @@ QList<QRect> TabbedTextDelegate::rectsOf(const Columns& columns, const QRect& te
     return rects;
 }
 
-QRect TabbedTextDelegate::textRectOf(const QStyleOptionViewItem& item)
+QRect TabbedTextDelegate::textRectOf(const QStyleOptionViewItem& item) const
 {
     QStyleOptionViewItem placeOnly = item;
     placeOnly.text.clear();
@@ -110,7 +132,8 @@ void TabbedTextDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 QSize TabbedTextDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
 {
     const QVariant own = index.data(Qt::FontRole);
-    const QFont font = own.isValid() ? qvariant_cast<QFont>(own).resolve(option.font) : option.font;
+    const QFont base = m_tree.ownStyle() ? m_tree.ownFont() : option.font;
+    const QFont font = own.isValid() ? qvariant_cast<QFont>(own).resolve(base) : base;
     const QString key = font.key();
     auto height = m_rowHeights.constFind(key);
     if (height == m_rowHeights.cend()) {

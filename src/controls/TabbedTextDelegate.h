@@ -41,7 +41,14 @@ private:
     const Columns& columnsOf(const QStyleOptionViewItem& item, const QRect& textRect) const;
     // Where the style puts an item's text. It depends on the item's place and features, not on the
     // text, which the style would lay out only to throw the layout away.
-    static QRect textRectOf(const QStyleOptionViewItem& item);
+    QRect textRectOf(const QStyleOptionViewItem& item) const;
+    // The tree's own style when it has one, else the widget's.
+    QStyle* styleOf(const QStyleOptionViewItem& option) const;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override;
+
+private:
     QList<QRect> rectsOf(const Columns& columns, const QRect& textRect) const;
 
     TreeControl& m_tree;

@@ -10,8 +10,13 @@
 
 #include <tallyboard/AutomationError.h>
 
+#include "SkinLabel.h"
+
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QScrollBar>
+#include <QStyleOptionFrame>
+#include <QStyleOptionSlider>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -20,6 +25,7 @@ namespace tallyboard {
 namespace {
 
 constexpr int Column = 0;
+constexpr int OwnFrameWidth = 1;
 
 [[noreturn]] void throwInvalidKey(const QString& what, const QString& key)
 {
@@ -65,9 +71,10 @@ void TreeNode::setBackColor(qint32 color)
     model().setBackColor(m_node, color == NoColor ? std::nullopt : std::optional<qint32>(color));
 }
 
+// A node without a font of its own has the tree's own, not the widget's (a host's sheet may set it).
 QFont TreeNode::font() const
 {
-    return m_node->font.value_or(m_tree->font());
+    return m_node->font.value_or(m_tree->ownStyle() ? m_tree->ownFont() : m_tree->font());
 }
 
 bool TreeNode::FontBold() const
@@ -351,6 +358,12 @@ void TreeControl::mouseMoveEvent(QMouseEvent* event)
 // Qt sends only an enter when the pointer comes back to the pixel it left from.
 bool TreeControl::viewportEvent(QEvent* event)
 {
+    // A sheet's rule for the tree draws its border and background on the viewport too.
+    if (m_ownStyle && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)) {
+        const bool handled = QTreeView::viewportEvent(event);
+        keepOwnBackground(viewport());
+        return handled;
+    }
     if (const auto* enter = dynamic_cast<const QEnterEvent*>(event); enter && event->type() == QEvent::Enter)
         emit MouseMove(mouseButtonCode(QGuiApplication::mouseButtons()),
                        shiftState(QGuiApplication::keyboardModifiers()), float(enter->position().x()),
@@ -386,6 +399,161 @@ void TreeControl::focusOutEvent(QFocusEvent* event)
         emit LostFocus();
 }
 
+namespace {
+
+// The tree's scroll bar, drawn and measured with the tree's own style and palette.
+class OwnScrollBar : public QScrollBar {
+public:
+    OwnScrollBar(Qt::Orientation orientation, const TreeControl& tree)
+        : QScrollBar(orientation)
+        , m_tree(tree)
+    {
+    }
+
+    QSize sizeHint() const override
+    {
+        QStyle* style = m_tree.ownStyle();
+        if (!style)
+            return QScrollBar::sizeHint();
+        QStyleOptionSlider option = sliderOption();
+        const int extent = style->pixelMetric(QStyle::PM_ScrollBarExtent, &option, this);
+        const int sliderMin = style->pixelMetric(QStyle::PM_ScrollBarSliderMin, &option, this);
+        const QSize size = orientation() == Qt::Horizontal ? QSize(extent * 2 + sliderMin, extent)
+                                                           : QSize(extent, extent * 2 + sliderMin);
+        return style->sizeFromContents(QStyle::CT_ScrollBar, &option, size, this);
+    }
+
+protected:
+    bool event(QEvent* event) override
+    {
+        const bool handled = QScrollBar::event(event);
+        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+            keepOwnBackground(this);
+        return handled;
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QStyle* style = m_tree.ownStyle();
+        if (!style) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        const QStyleOptionSlider option = sliderOption();
+        style->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, nullptr);
+    }
+
+private:
+    QStyleOptionSlider sliderOption() const
+    {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.palette = m_tree.ownPalette();
+        return option;
+    }
+
+    const TreeControl& m_tree;
+};
+
+} // namespace
+
+void TreeControl::setOwnLook(QStyle* style, const QPalette& palette, const QFont& font)
+{
+    m_ownStyle = style;
+    m_ownPalette = palette;
+    m_ownFont = wholeFont(font);
+    setVerticalScrollBar(new OwnScrollBar(Qt::Vertical, *this));     // owned by the tree
+    setHorizontalScrollBar(new OwnScrollBar(Qt::Horizontal, *this)); // owned by the tree
+    keepOwnBackground(this);
+    keepOwnBackground(viewport());
+    update();
+}
+
+// The node area lies a pixel inside the tree, as its own frame is a pixel wide: the frame widths
+// the widget's style gives (a sheet's border and padding) are taken back by the viewport's margins.
+void TreeControl::updateGeometries()
+{
+    QTreeView::updateGeometries();
+    if (!m_ownStyle)
+        return;
+    const QMargins wanted = QMargins(OwnFrameWidth, OwnFrameWidth, OwnFrameWidth, OwnFrameWidth) - contentsMargins();
+    if (viewportMargins() != wanted)
+        setViewportMargins(wanted);
+}
+
+QStyle* TreeControl::ownStyle() const
+{
+    return m_ownStyle;
+}
+
+bool TreeControl::event(QEvent* event)
+{
+    if (event->type() == QEvent::Paint && m_ownStyle) {
+        // The 1-pixel frame around the node area, as Qt's frame of a tree is drawn.
+        QPainter painter(this);
+        QStyleOptionFrame frame;
+        frame.initFrom(this);
+        frame.palette = m_ownPalette;
+        frame.rect = rect();
+        frame.frameShape = QFrame::StyledPanel;
+        frame.lineWidth = 1;
+        frame.midLineWidth = 0;
+        frame.state |= QStyle::State_Sunken;
+        m_ownStyle->drawControl(QStyle::CE_ShapedFrame, &frame, &painter, nullptr);
+        return true;
+    }
+    const bool handled = QTreeView::event(event);
+    if (m_ownStyle && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)) {
+        keepOwnBackground(this);
+        keepOwnBackground(viewport());
+    }
+    return handled;
+}
+
+// A row as the view draws it, without the style it would ask: the branch area, then the node.
+void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    if (!m_ownStyle) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    int depth = rootIsDecorated() ? 1 : 0;
+    for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
+        ++depth;
+    const int indent = indentation() * depth;
+    const int left = header()->sectionViewportPosition(Column);
+    const int width = header()->sectionSize(Column);
+    if (indent > 0)
+        drawBranches(painter, QRect(left, option.rect.top(), indent, option.rect.height()), index);
+    QStyleOptionViewItem item = option;
+    item.rect = QRect(left + indent, option.rect.top(), width - indent, option.rect.height());
+    item.viewItemPosition = QStyleOptionViewItem::OnlyOne;
+    if (selectionModel() && selectionModel()->isSelected(index))
+        item.state |= QStyle::State_Selected;
+    itemDelegateForIndex(index)->paint(painter, item, index);
+}
+
+// A lesson's open or close arrow in the cell beside it; the style draws no lines between nodes.
+void TreeControl::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
+{
+    if (!m_ownStyle) {
+        QTreeView::drawBranches(painter, rect, index);
+        return;
+    }
+    QStyleOption branch;
+    branch.initFrom(this);
+    branch.palette = m_ownPalette;
+    branch.rect = QRect(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height());
+    branch.state = QStyle::State_Item | (isEnabled() ? QStyle::State_Enabled : QStyle::State_None);
+    if (model()->hasChildren(index))
+        branch.state |= QStyle::State_Children;
+    if (isExpanded(index))
+        branch.state |= QStyle::State_Open;
+    if (index.sibling(index.row() + 1, 0).isValid())
+        branch.state |= QStyle::State_Sibling;
+    m_ownStyle->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
+}
+
 // The node area's background is the picture, and the base colour where the picture does not reach
 // (the viewport does not fill itself first: that would be a second fill of every pixel).
 void TreeControl::paintEvent(QPaintEvent* event)
@@ -393,8 +561,9 @@ void TreeControl::paintEvent(QPaintEvent* event)
     {
         QPainter painter(viewport());
         const QRect pictureRect(QPoint(0, 0), m_picture.deviceIndependentSize().toSize());
+        const QBrush base = m_ownStyle ? m_ownPalette.brush(QPalette::Base) : palette().brush(QPalette::Base);
         for (const QRect& rect : event->region() - pictureRect)
-            painter.fillRect(rect, palette().brush(QPalette::Base));
+            painter.fillRect(rect, base);
         if (!m_picture.isNull())
             painter.drawPixmap(0, 0, m_picture);
     }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include <QMetaType>
+#include <QPalette>
 #include <QPixmap>
+#include <QPointer>
+#include <QStyle>
 #include <QTreeView>
 
 #include <functional>
@@ -157,6 +160,14 @@ public:
     // Where position 0 of the tab stops lies in the node area's coordinates.
     int tabOrigin() const;
 
+    // The look the tree draws in: a style no widget is given, the palette and the font the nodes'
+    // own fonts complete. A host's style sheet reaches a widget only through the style it asks and
+    // its styled background; the tree, its rows, arrows, frame and scroll bar draw with this one.
+    void setOwnLook(QStyle* style, const QPalette& palette, const QFont& font);
+    QStyle* ownStyle() const;
+    const QPalette& ownPalette() const { return m_ownPalette; }
+    const QFont& ownFont() const { return m_ownFont; }
+
     // A font that differs from `from` in its boldness or point size. Nodes take few distinct
     // fonts: each is made once and shared by every node that takes it.
     enum class FontChange { Bold, PointSize };
@@ -188,10 +199,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
+    void updateGeometries() override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const override;
 
 private:
     friend class TreeNode;
     void pressed(QMouseEvent* event);
+
 
     struct KnownFont {
         QFont from;
@@ -200,6 +216,10 @@ private:
         QFont to;
     };
 
+    // First: the child events of the members after them already ask for the style.
+    QPointer<QStyle> m_ownStyle;
+    QPalette m_ownPalette;
+    QFont m_ownFont;
     TreeModel* m_model; // a child of the control
     TreeNodes m_nodes;
     std::vector<KnownFont> m_knownFonts;

@@ -113,6 +113,8 @@ void frmTallyboard::takeOwnLook()
     setPalette(palette);
     setStyle(style);
     roseExit->setCaptionLook(controlFont(), palette.color(QPalette::WindowText));
+    for (TreeControl* tree : {SSUnitTree, SSLessonTree})
+        tree->setOwnLook(style, palette, controlFont());
     for (QWidget* control : findChildren<QWidget*>())
         control->setStyle(style);
 }
