@@ -297,13 +297,14 @@ private slots:
     }
 
     // A host's application style sheet that styles every kind of widget the tool's window has
-    // leaves every pixel of the window as it was: the tool draws its own look with a style no widget
-    // of it is given, in fonts and colours of its own. (Beside the lesson tree's scroll bar, whose
-    // place the sheet's border still moves, not yet.)
+    // leaves every pixel of the window as it was, on the sample and beside the lesson tree's scroll
+    // bar: the tool draws its own look with a style no widget of it is given, in fonts and colours
+    // of its own.
     void aHostsStyleSheetChangesNothing_data()
     {
         QTest::addColumn<bool>("largest");
         QTest::newRow("the sample") << false;
+        QTest::newRow("the largest unit, beside its scroll bar") << true;
     }
     void aHostsStyleSheetChangesNothing()
     {

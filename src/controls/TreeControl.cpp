@@ -476,9 +476,28 @@ void TreeControl::updateGeometries()
     QTreeView::updateGeometries();
     if (!m_ownStyle)
         return;
-    const QMargins wanted = QMargins(OwnFrameWidth, OwnFrameWidth, OwnFrameWidth, OwnFrameWidth) - contentsMargins();
+    const QMargins styled = contentsMargins();
+    const QMargins own(OwnFrameWidth, OwnFrameWidth, OwnFrameWidth, OwnFrameWidth);
+    const QMargins wanted = own - styled;
     if (viewportMargins() != wanted)
         setViewportMargins(wanted);
+    // The scroll bars' containers lie along the frame's inside, as the view placed them along the
+    // styled one.
+    const QMargins extra = styled - own;
+    if (QWidget* vertical = verticalScrollBar()->parentWidget(); vertical && vertical != this) {
+        keepOwnBackground(vertical);
+        keepOwnBackground(verticalScrollBar());
+        const QRect at = vertical->geometry();
+        vertical->setGeometry(QRect(at.left() + extra.right(), at.top() - extra.top(), at.width(),
+                                    at.height() + extra.top() + extra.bottom()));
+    }
+    if (QWidget* horizontal = horizontalScrollBar()->parentWidget(); horizontal && horizontal != this) {
+        keepOwnBackground(horizontal);
+        keepOwnBackground(horizontalScrollBar());
+        const QRect at = horizontal->geometry();
+        horizontal->setGeometry(QRect(at.left() - extra.left(), at.top() + extra.bottom(),
+                                      at.width() + extra.left() + extra.right(), at.height()));
+    }
 }
 
 QStyle* TreeControl::ownStyle() const
