@@ -145,8 +145,7 @@ void ImageButton::setCaptionLook(const QFont& font, const QColor& colour)
 bool ImageButton::event(QEvent* event)
 {
     const bool handled = QAbstractButton::event(event);
-    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
-        keepOwnBackground(this);
+    keepOwnBackgroundAfter(this, event);
     return handled;
 }
 

@@ -12,6 +12,12 @@ void keepOwnBackground(QWidget* widget)
     widget->setAutoFillBackground(false);
 }
 
+void keepOwnBackgroundAfter(QWidget* widget, const QEvent* event)
+{
+    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
+        keepOwnBackground(widget);
+}
+
 QFont wholeFont(const QFont& font)
 {
     QFont whole = font;
@@ -59,8 +65,7 @@ QSize SkinLabel::minimumSizeHint() const
 bool SkinLabel::event(QEvent* event)
 {
     const bool handled = QLabel::event(event);
-    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
-        keepOwnBackground(this);
+    keepOwnBackgroundAfter(this, event);
     return handled;
 }
 

@@ -361,7 +361,7 @@ bool TreeControl::viewportEvent(QEvent* event)
     // A sheet's rule for the tree draws its border and background on the viewport too.
     if (m_ownStyle && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)) {
         const bool handled = QTreeView::viewportEvent(event);
-        keepOwnBackground(viewport());
+        keepOwnBackgroundAfter(viewport(), event);
         return handled;
     }
     if (const auto* enter = dynamic_cast<const QEnterEvent*>(event); enter && event->type() == QEvent::Enter)
@@ -427,8 +427,7 @@ protected:
     bool event(QEvent* event) override
     {
         const bool handled = QScrollBar::event(event);
-        if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
-            keepOwnBackground(this);
+        keepOwnBackgroundAfter(this, event);
         return handled;
     }
     void paintEvent(QPaintEvent* event) override
@@ -522,9 +521,9 @@ bool TreeControl::event(QEvent* event)
         return true;
     }
     const bool handled = QTreeView::event(event);
-    if (m_ownStyle && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)) {
-        keepOwnBackground(this);
-        keepOwnBackground(viewport());
+    if (m_ownStyle) {
+        keepOwnBackgroundAfter(this, event);
+        keepOwnBackgroundAfter(viewport(), event);
     }
     return handled;
 }
