@@ -25,7 +25,6 @@
 #include <QBuffer>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QLayout>
@@ -40,7 +39,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 
 namespace tallyboard::host {
 
@@ -407,7 +405,7 @@ void HostSession::finish()
         status = BadInput;
     } else if (m_out.status() != QTextStream::Ok) {
         const int number = errno;
-        const QString why = number != 0 ? QString::fromLocal8Bit(std::strerror(number)) : QStringLiteral("the write failed");
+        const QString why = number != 0 ? systemError(number) : QStringLiteral("the write failed");
         m_err << "tallyboard-host: the summary could not be written to standard output: " << why << Qt::endl;
         status = BadInput;
     }

@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -32,7 +31,7 @@ int dump(const QString& file)
     if (std::fwrite(json.constData(), 1, json.size(), stdout) != std::size_t(json.size()) ||
         std::fflush(stdout) != 0) {
         printError(QStringLiteral("The description could not be written: %1")
-                       .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                       .arg(tallyboard::systemError(errno)));
         return Failed;
     }
     for (const QString& line : leftOut)

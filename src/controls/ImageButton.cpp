@@ -1,6 +1,6 @@
 #include "controls/ImageButton.h"
 
-#include "controls/SkinLabel.h"
+#include "controls/OwnLook.h"
 #include "platform/Conversions.h"
 
 #include <tallyboard/AutomationError.h>

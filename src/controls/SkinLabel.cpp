@@ -1,29 +1,11 @@
 #include "SkinLabel.h"
 
-#include <QEvent>
+#include "OwnLook.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 
 namespace tallyboard {
-
-void keepOwnBackground(QWidget* widget)
-{
-    widget->setAttribute(Qt::WA_StyledBackground, false);
-    widget->setAutoFillBackground(false);
-}
-
-void keepOwnBackgroundAfter(QWidget* widget, const QEvent* event)
-{
-    if (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange)
-        keepOwnBackground(widget);
-}
-
-QFont wholeFont(const QFont& font)
-{
-    QFont whole = font;
-    whole.setResolveMask(QFont::AllPropertiesResolved);
-    return whole;
-}
 
 SkinLabel::SkinLabel(const QString& text, QWidget* parent)
     : QLabel(text, parent)

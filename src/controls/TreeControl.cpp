@@ -1,5 +1,6 @@
 #include "TreeControl.h"
 
+#include "OwnLook.h"
 #include "platform/ColorValue.h"
 #include "platform/Conversions.h"
 #include "platform/VirtualKeys.h"
@@ -9,8 +10,6 @@
 #include "TreeModel.h"
 
 #include <tallyboard/AutomationError.h>
-
-#include "SkinLabel.h"
 
 #include <QGuiApplication>
 #include <QHeaderView>

@@ -34,6 +34,11 @@ QString whyNotARegularFile(const QString& path)
     return {};
 }
 
+QString systemError(int number)
+{
+    return QString::fromLocal8Bit(std::strerror(number));
+}
+
 namespace {
 
 QString fileHolding(const void* address)
@@ -119,11 +124,6 @@ QString sameFileKey(const QString& path)
     return QDir::cleanPath(info.absoluteFilePath());
 }
 
-QString systemError(int number)
-{
-    return QString::fromLocal8Bit(std::strerror(number));
-}
-
 // The temporary file of the write under way: a SIGTERM or SIGINT before its rename removes it, so
 // no half-made file is left beside the target.
 std::atomic<const char*> pendingTemporary{nullptr};
@@ -183,8 +183,10 @@ template <typename Refuse> void writeThroughTemporary(const QString& target, con
     if (fd < 0)
         throw refuse(QStringLiteral("it cannot be written: %1").arg(systemError(errno)));
     const PendingTemporary pending(temporary.constData());
+    bool open = true;
     const auto fail = [&](int number) {
-        ::close(fd);
+        if (open)
+            ::close(fd);
         ::unlink(temporary.constData());
         return refuse(QStringLiteral("it cannot be written: %1").arg(systemError(number)));
     };
@@ -204,16 +206,11 @@ template <typename Refuse> void writeThroughTemporary(const QString& target, con
     }
     if (::fsync(fd) != 0)
         throw fail(errno);
-    if (::close(fd) != 0) {
-        const int number = errno;
-        ::unlink(temporary.constData());
-        throw refuse(QStringLiteral("it cannot be written: %1").arg(systemError(number)));
-    }
-    if (::rename(temporary.constData(), finalName.constData()) != 0) {
-        const int number = errno;
-        ::unlink(temporary.constData());
-        throw refuse(QStringLiteral("it cannot be written: %1").arg(systemError(number)));
-    }
+    open = false;
+    if (::close(fd) != 0)
+        throw fail(errno);
+    if (::rename(temporary.constData(), finalName.constData()) != 0)
+        throw fail(errno);
 }
 
 } // namespace

@@ -15,6 +15,9 @@ QString whyNotARegularFile(const QString& path);
 // AutomationError 53 (not there, not a regular file) or 6 (over the limit), naming the file.
 QByteArray readRegularFile(const QString& path, qint64 limit);
 
+// The system's words for an errno value ("No space left on device").
+QString systemError(int number);
+
 // The running program and the contract library it uses: never an output of the run. With `code`,
 // also the file of the library or plug-in that holds it (any address of its code or data).
 QStringList programFiles(const void* code = nullptr);
