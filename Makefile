@@ -53,7 +53,7 @@ bench:
 	@scripts/install-deps.sh $(BENCH_PACKAGES)
 	cmake -S . -B $(BUILD_DIR) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 	cmake --build $(BUILD_DIR) -j$(JOBS) --target tallyboard-bench
-	cmake --build $(BUILD_DIR) -j$(JOBS) --target tallyboard-bare-tree tallyboard-host tallyboard-soak
+	cmake --build $(BUILD_DIR) -j$(JOBS) --target tallyboard-floor tallyboard-host tallyboard-soak
 	$(BUILD_DIR)/bin/tallyboard-bench --benchmark_counters_tabular=true $(BENCH_ARGS)
 	bench/startup.sh $(BUILD_DIR)
 

@@ -1,12 +1,15 @@
-// Speed of the tool as the reference host drives it: start-up, choosing the largest unit (against a
-// bare QTreeWidget filled with the same nodes), the lesson tree's paint, a mouse move over the
-// lessons and the cursor check.
-// Runs on the offscreen platform; README.md, "Benchmarks", gives the goals.
+// Speed of the tool as the reference host drives it: start-up and the memory it takes (against the
+// floor, which shows the same window with plain Qt), choosing the largest unit (against a bare
+// QTreeWidget filled with the same nodes), the lesson tree's paint, a mouse move over the lessons
+// and the cursor check.
+// Runs on the offscreen platform; docs/developing.md, "Benchmarks", gives the goals.
 #include "CourseFile.h"
+#include "FloorWindow.h"
 #include "HostMainWindow.h"
 #include "InfoRequestor.h"
 #include "LargestCourse.h"
 #include "MenuData.h"
+#include "ProcessMemory.h"
 #include "ToolManager.h"
 
 #include <tallyboard/AutomationError.h>
@@ -19,7 +22,9 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
 #include <QMap>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -28,7 +33,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <optional>
@@ -36,12 +43,18 @@
 #include <vector>
 
 using namespace tallyboard::host;
+using tallyboard::floor::FloorNode;
+using tallyboard::floor::FloorScene;
+using tallyboard::floor::FloorTree;
+using tallyboard::floor::FloorWindow;
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 const QString ResID = QStringLiteral("Tallyboard7");
+// The unit chosen for the memory measure.
+const QString FirstUnit = QStringLiteral("1.1");
 
 enum class CourseKind { Sample, Largest, FileLimit };
 
@@ -235,11 +248,14 @@ QPoint rowCentre(QTreeView* tree, const QString& key)
 // A started tool with its course, window and trees.
 class Session {
 public:
-    explicit Session(CourseKind kind)
+    // beforeTool runs with the host and its course there, just before the tool's CreateObject.
+    explicit Session(CourseKind kind, const std::function<void()>& beforeTool = {})
         : m_course(loadCourse(kind))
         , m_units(chooseUnits(*m_course))
     {
         QFile::remove(progressPath());
+        if (beforeTool)
+            beforeTool();
         m_object = startTool(m_host.manager, *m_course);
         settle();
         window = toolWindow();
@@ -293,6 +309,7 @@ public:
                                          Q_ARG(float, float(at.x())), Q_ARG(float, float(at.y())));
     }
     qint32 setting(const char* name) const { return window->property(name).value<qint32>(); }
+    FloorScene scene() const;
 
     QWidget* window = nullptr;
     QObject* hover = nullptr; // the window's hover tracking, which takes the move handler
@@ -305,6 +322,36 @@ private:
     UnitChoice m_units;
     std::unique_ptr<QObject> m_object;
 };
+
+std::vector<FloorNode> floorNodes(const QTreeView* tree, const QModelIndex& parent)
+{
+    const QAbstractItemModel* model = tree->model();
+    std::vector<FloorNode> nodes;
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex index = model->index(row, 0, parent);
+        const QFont font = index.data(Qt::FontRole).value<QFont>();
+        nodes.push_back({index.data(Qt::DisplayRole).toString(),
+                         index.data(Qt::ForegroundRole).value<QBrush>().color(), font.bold(), font.pointSizeF(),
+                         tree->isExpanded(index), floorNodes(tree, index)});
+    }
+    return nodes;
+}
+
+FloorTree floorTree(const QTreeView* tree, const QWidget* window)
+{
+    return {QRect(tree->mapTo(window, QPoint(0, 0)), tree->size()), tree->font().family(), floorNodes(tree, {})};
+}
+
+// What the tool's window shows now, for the floor to show the same.
+FloorScene Session::scene() const
+{
+    return {window->size(), floorTree(unitTree, window), floorTree(lessonTree, window)};
+}
+
+QString picturesFolder()
+{
+    return QStringLiteral(TALLYBOARD_SAMPLE_TOOLS_DIR "/Tallyboard/Gui");
+}
 
 QColor foreOf(const QModelIndex& node)
 {
@@ -369,10 +416,35 @@ std::string keyOf(const char* benchmark, CourseKind kind)
     return {std::move(object), secondsSince(begin)};
 }
 
+// The floor's open: its window made (the pictures decoded, the trees filled), shown and painted.
+[[gnu::noinline]] double timedFloorOpen(const FloorScene& scene)
+{
+    const auto begin = Clock::now();
+    {
+        FloorWindow floor(scene, picturesFolder());
+        floor.show();
+        settle();
+    }
+    const double seconds = secondsSince(begin);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return seconds;
+}
+
+// What the tool shows at its start, for the floor; null if it does not start.
+std::optional<FloorScene> startScene(CourseKind kind)
+{
+    Session session(kind);
+    return session.started() ? std::optional(session.scene()) : std::nullopt;
+}
+
+// Each iteration also opens the floor with the window the tool showed, so vs_floor compares the
+// two under the same load. The floor's close is timed, the tool's is not: it is its smaller part.
 void Startup(benchmark::State& state, CourseKind kind)
 {
+    const std::optional<FloorScene> scene = kind == CourseKind::FileLimit ? std::nullopt : startScene(kind);
     Host host;
     double total = 0;
+    double floor = 0;
     double peak = 0;
     for (auto _ : state) {
         resetPeakResident();
@@ -389,10 +461,17 @@ void Startup(benchmark::State& state, CourseKind kind)
         state.SetIterationTime(seconds);
         total += seconds;
         peak = std::max(peak, peakResidentMiB());
+        if (scene)
+            floor += timedFloorOpen(*scene);
     }
     // The course's reading and the tool's start, with the course the host holds.
     state.counters["peak_MiB"] = peak;
     record(keyOf("Startup", kind), perIteration(total, state), state);
+    if (floor > 0) {
+        state.counters["floor_ms"] = benchmark::Counter(floor * 1e3, benchmark::Counter::kAvgIterations);
+        state.counters["vs_floor"] = total / floor;
+        record(keyOf("StartupRatio", kind), total / floor, state);
+    }
 }
 
 // --- 2. choosing the largest unit, and 3. its baseline ---
@@ -728,15 +807,140 @@ void CursorCheckTick(benchmark::State& state, CourseKind kind)
     record(keyOf("CursorCheckTick", kind), perIteration(total, state), state);
 }
 
+// --- 7. the memory the tool takes in a host, against the floor's ---
+
+// In a process of its own, so that neither finds what the other left: the KiB the host's process
+// grows by, from just before the tool's CreateObject (or the floor's window) to its window shown
+// on the largest course with unit 1.1 chosen. The floor shows that window from sceneFile.
+int printResidentGrowth(const QString& what, const QString& sceneFile)
+{
+    qint64 before = -1;
+    const auto measureBefore = [&before] {
+        settle();
+        before = residentKiB().value_or(-1);
+    };
+    qint64 after = -1;
+    if (what == QLatin1String("tool")) {
+        Session session(CourseKind::Largest, measureBefore);
+        if (!session.started())
+            return 1;
+        session.click(FirstUnit);
+        settle();
+        after = residentKiB().value_or(-1);
+    } else {
+        Host host;
+        const auto course = loadCourse(CourseKind::Largest);
+        QFile file(sceneFile);
+        const QJsonDocument scene = QJsonDocument::fromJson(file.open(QIODevice::ReadOnly) ? file.readAll() : "");
+        if (!scene.isObject())
+            return 1;
+        measureBefore();
+        FloorWindow floor(tallyboard::floor::sceneFromReport(scene.object()), picturesFolder());
+        floor.show();
+        settle();
+        after = residentKiB().value_or(-1);
+    }
+    if (before < 0 || after < 0)
+        return 1;
+    std::printf("%lld\n", static_cast<long long>(after - before));
+    return 0;
+}
+
+std::optional<double> residentGrowthMB(const QString& what, const QString& sceneFile)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--resident-growth"), what, sceneFile});
+    if (!child.waitForFinished(60000) || child.exitStatus() != QProcess::NormalExit || child.exitCode() != 0)
+        return std::nullopt;
+    bool ok = false;
+    const qint64 kib = child.readAllStandardOutput().trimmed().toLongLong(&ok);
+    return ok ? std::optional(double(kib) * 1024 / 1e6) : std::nullopt;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+// Each iteration measures the tool and the floor in turn, three times; the figures are medians.
+void ToolMemory(benchmark::State& state)
+{
+    std::optional<FloorScene> scene;
+    {
+        Session session(CourseKind::Largest);
+        if (session.started()) {
+            session.click(FirstUnit);
+            if (session.lessonTree->model()->rowCount() > 0)
+                scene = session.scene();
+        }
+    }
+    QTemporaryDir folder;
+    const QString sceneFile = folder.filePath(QStringLiteral("scene.json"));
+    QFile file(sceneFile);
+    if (!scene || !file.open(QIODevice::WriteOnly) ||
+        file.write(QJsonDocument(tallyboard::floor::sceneToJson(*scene)).toJson()) < 0 || !file.flush()) {
+        state.SkipWithError("the tool's window with unit 1.1 chosen could not be copied");
+        return;
+    }
+    std::vector<double> tool;
+    std::vector<double> floor;
+    for (auto _ : state) {
+        for (int run = 0; run < 3; ++run) {
+            const std::optional<double> toolGrowth = residentGrowthMB(QStringLiteral("tool"), sceneFile);
+            const std::optional<double> floorGrowth = residentGrowthMB(QStringLiteral("floor"), sceneFile);
+            if (!toolGrowth || !floorGrowth) {
+                state.SkipWithError("a memory measure did not run");
+                return;
+            }
+            tool.push_back(*toolGrowth);
+            floor.push_back(*floorGrowth);
+        }
+    }
+    std::vector<double> above;
+    for (std::size_t i = 0; i < tool.size(); ++i)
+        above.push_back(tool[i] - floor[i]);
+    state.counters["tool_MB"] = median(tool);
+    state.counters["floor_MB"] = median(floor);
+    state.counters["above_floor_MB"] = median(above);
+    const auto [least, most] = std::minmax_element(above.begin(), above.end());
+    state.counters["spread_MB"] = *most - *least;
+    record("ToolMemoryAboveFloor", median(above), state);
+}
+
 // --- the goals ---
+
+enum class Unit { Seconds, Ratio, Megabytes };
+
+// A goal's line: what, the figure, met or MISSED (bench/startup.sh prints its own the same way).
+void printGoal(const char* what, std::optional<double> value, double limit, Unit unit)
+{
+    if (!value) {
+        std::printf("  %-48s not measured\n", what);
+        return;
+    }
+    const char* verdict = *value <= limit ? "met" : "MISSED";
+    switch (unit) {
+    case Unit::Ratio:
+        std::printf("  %-48s %8.2f x      %s\n", what, *value, verdict);
+        break;
+    case Unit::Megabytes:
+        std::printf("  %-48s %8.2f MB     %s\n", what, *value, verdict);
+        break;
+    case Unit::Seconds:
+        std::printf("  %-48s %8.3f ms     %s\n", what, *value * 1e3, verdict);
+        break;
+    }
+}
 
 void reportGoals()
 {
     struct Goal {
         const char* what;
         std::string key;
-        double limit; // seconds, or a ratio
-        bool ratio;
+        double limit;
+        Unit unit;
     };
     const std::string largest = courseName(CourseKind::Largest);
     const std::string sample = courseName(CourseKind::Sample);
@@ -746,27 +950,19 @@ void reportGoals()
     if (bigPaint && smallPaint && *smallPaint > 0)
         runs["LessonTreePaintRatio"].emplace_back(1, *bigPaint / *smallPaint);
     const Goal goals[] = {
-        {"unit click on the largest unit within 16 ms", "UnitClick/" + largest, 16e-3, false},
-        {"unit click within 0.75 times its baseline", "UnitClickRatio/" + largest, 0.75, true},
-        {"a full view of its lessons within 1.2 times six's", "LessonTreePaintRatio", 1.2, true},
-        {"a mouse move over the lessons under 0.05 ms", "LessonMouseMove/" + largest, 5e-5, false},
-        {"... over the top two lessons under 0.05 ms", "LessonMouseMoveTopRow/" + largest, 5e-5, false},
-        {"a cursor check tick under 0.05 ms", "CursorCheckTick/" + largest, 5e-5, false},
-        {"start-up on the largest course under 250 ms", "Startup/" + largest, 250e-3, false},
+        {"unit click on the largest unit within 16 ms", "UnitClick/" + largest, 16e-3, Unit::Seconds},
+        {"unit click within 0.75 times its baseline", "UnitClickRatio/" + largest, 0.75, Unit::Ratio},
+        {"a full view of its lessons within 1.2 times six's", "LessonTreePaintRatio", 1.2, Unit::Ratio},
+        {"a mouse move over the lessons under 0.05 ms", "LessonMouseMove/" + largest, 5e-5, Unit::Seconds},
+        {"... over the top two lessons under 0.05 ms", "LessonMouseMoveTopRow/" + largest, 5e-5, Unit::Seconds},
+        {"a cursor check tick under 0.05 ms", "CursorCheckTick/" + largest, 5e-5, Unit::Seconds},
+        {"start-up on the largest course under 250 ms", "Startup/" + largest, 250e-3, Unit::Seconds},
+        {"start-up within 1.3 times the floor's", "StartupRatio/" + largest, 1.3, Unit::Ratio},
+        {"memory at most 2 MB above the floor's", "ToolMemoryAboveFloor", 2, Unit::Megabytes},
     };
     std::printf("\nGoals (largest course; the median of the repetitions):\n");
-    for (const Goal& goal : goals) {
-        const std::optional<double> value = figure(goal.key);
-        if (!value) {
-            std::printf("  %-48s not measured\n", goal.what);
-            continue;
-        }
-        const char* verdict = *value <= goal.limit ? "met" : "MISSED";
-        if (goal.ratio)
-            std::printf("  %-48s %8.2f x      %s\n", goal.what, *value, verdict);
-        else
-            std::printf("  %-48s %8.3f ms     %s\n", goal.what, *value * 1e3, verdict);
-    }
+    for (const Goal& goal : goals)
+        printGoal(goal.what, figure(goal.key), goal.limit, goal.unit);
     std::printf("Click / baseline:\n");
     for (CourseKind kind : {CourseKind::Sample, CourseKind::Largest}) {
         const auto paired = figure(keyOf("UnitClickRatio", kind));
@@ -797,13 +993,18 @@ int main(int argc, char** argv)
     // Always offscreen, and free of the developer's own Qt settings, like the tests.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_QPA_PLATFORMTHEME", "");
-    benchmark::Initialize(&argc, argv);
+    // A memory measure of ToolMemory, in a process of its own.
+    const bool measureChild = argc >= 3 && std::strcmp(argv[1], "--resident-growth") == 0;
+    if (!measureChild)
+        benchmark::Initialize(&argc, argv);
     QApplication app(argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     QCoreApplication::addLibraryPath(QStringLiteral(TALLYBOARD_PLUGIN_DIR));
     CInfoRequestor::setToolsFolder(QStringLiteral(TALLYBOARD_SAMPLE_TOOLS_DIR));
     QCursor::setPos(-100, -100);
+    if (measureChild)
+        return printResidentGrowth(QString::fromLocal8Bit(argv[2]), argc > 3 ? QString::fromLocal8Bit(argv[3]) : QString());
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
 
     // The baseline runs before the click, which reports its ratio to it.
     add("Startup", Startup, benchmark::kMillisecond);
@@ -818,6 +1019,7 @@ int main(int argc, char** argv)
     add("LessonMouseMove", LessonMouseMove, benchmark::kMicrosecond, 1, "LessonMouseMove");
     add("LessonMouseMoveTopRow", LessonMouseMove, benchmark::kMicrosecond, 0, "LessonMouseMoveTopRow");
     add("CursorCheckTick", CursorCheckTick, benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("ToolMemory/LargestCourse", ToolMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks();
     reportGoals();

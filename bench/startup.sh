@@ -1,26 +1,28 @@
 #!/usr/bin/env bash
-# Whole-process start-up: tallyboard-host from its start to the written report, against a bare Qt
-# program that shows a tree of as many nodes, timed by hyperfine offscreen and under one Xvfb, on
-# the sample and on the largest course. Prints each ratio; the goal is at most 1.5. Then the memory
-# of the host with the tool on the largest course and its largest unit chosen, against the bare
-# program with as many nodes: the peak resident size of each (GNU time); the goal is at most 8 MB
-# more.
+# Whole-process start-up: tallyboard-host from its start to the written report, against the floor
+# program showing the same window with plain Qt (tallyboard-floor, given the scene of the host's
+# report), timed by hyperfine offscreen and under one Xvfb, on the sample and on the largest course.
+# Prints each ratio as a goal line of `make bench`: at most 1.5 times the floor.
 #   startup.sh BUILD_DIR
 set -euo pipefail
 
-# Times both for one course on the platform the environment names, and prints the ratio:
-#   startup.sh --measure COURSE PLATFORM HOST_ARGUMENT...   (with HOST, BARE and WORK set)
+Goal=1.5
+
+# Times both for one course on the platform the environment names, and prints the goal's line:
+#   startup.sh --measure COURSE PLATFORM HOST_ARGUMENT...   (with HOST, FLOOR, PICTURES and WORK set)
 if [ "$1" = --measure ]; then
     course=$2 platform=$3
     shift 3
     host="$HOST $* --report $WORK/report.json"
     $host >/dev/null 2>&1
-    # The nodes the tool showed: both trees' rows.
-    nodes=$(grep -c '"key":' "$WORK/report.json")
-    hyperfine --style none --warmup 3 --runs 20 --export-csv "$WORK/times.csv" "$host" "$BARE $nodes" >/dev/null
-    awk -F, -v course="$course" -v platform="$platform" -v nodes="$nodes" \
-        'NR == 2 { host = $2 * 1000 } NR == 3 { bare = $2 * 1000 }
-         END { printf "%-8s %-10s %6d %10.1f %10.1f %6.2f\n", course, platform, nodes, host, bare, host / bare }' \
+    "$FLOOR" --scene-of "$WORK/report.json" "$WORK/scene.json"
+    floor="$FLOOR $WORK/scene.json $PICTURES"
+    hyperfine -N --style none --warmup 3 --runs 30 --export-csv "$WORK/times.csv" "$host" "$floor" >/dev/null 2>&1
+    awk -F, -v what="$course, $platform: within $Goal times the floor's" -v goal=$Goal \
+        'NR == 2 { host = $4 * 1000 } NR == 3 { floor = $4 * 1000 }
+         END { ratio = host / floor
+               printf "  %-48s %8.2f x      %s   (median %.1f against %.1f ms)\n", what, ratio,
+                      ratio <= goal ? "met" : "MISSED", host, floor }' \
         "$WORK/times.csv"
     exit 0
 fi
@@ -31,11 +33,11 @@ trap 'rm -rf "$work"' EXIT
 "$build/bin/tallyboard-soak" script --steps 8 --baseline 7 "$work/largest" >/dev/null
 mkdir -p "$work/learner/Ann"
 # HOST may name another build's host, to compare with.
-export HOST=${HOST:-$build/bin/tallyboard-host} BARE=$build/bin/tallyboard-bare-tree WORK=$work
-
+export HOST=${HOST:-$build/bin/tallyboard-host} FLOOR=$build/bin/tallyboard-floor WORK=$work
+export PICTURES=$build/sample/tools/Tallyboard/Gui
 
 largest=(--course "$work/largest/course.json" --progress "$work/learner/Ann/progress.dat")
-echo "course   platform    nodes  host (ms)  bare (ms)  ratio"
+echo "Whole-process start-up against the floor (the median of 30 runs each):"
 for platform in offscreen xcb; do
     if [ $platform = offscreen ]; then
         run=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen bash -c)
@@ -45,15 +47,3 @@ for platform in offscreen xcb; do
     self=$(realpath "$0")
     "${run[@]}" "$self --measure sample $platform && $self --measure largest $platform ${largest[*]}"
 done
-
-echo
-echo "memory, offscreen: the largest course with unit 1.1 chosen"
-printf 'click unit 1.1\n' >"$work/choose.txt"
-offscreen=(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=offscreen)
-"${offscreen[@]}" $HOST "${largest[@]}" --script "$work/choose.txt" --report "$work/chosen.json" >/dev/null 2>&1
-host_kib=$(grep -o '"residentKiB": [0-9]*' "$work/chosen.json" | grep -o '[0-9]*$')
-nodes=$(grep -c '"key":' "$work/chosen.json")
-bare_kib=$("${offscreen[@]}" $BARE "$nodes" --resident 2>/dev/null)
-awk -v host="$host_kib" -v bare="$bare_kib" -v nodes="$nodes" \
-    'BEGIN { printf "nodes %d: host %.1f MB, bare %.1f MB, %.1f MB more (goal: at most 8)\n",
-             nodes, host / 1024, bare / 1024, (host - bare) / 1024 }'

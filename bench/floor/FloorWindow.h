@@ -1,0 +1,36 @@
+#pragma once
+
+#include "FloorScene.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+#include <vector>
+
+class QTreeWidget;
+
+namespace tallyboard::floor {
+
+// The tool's visible work done with plain Qt, the floor its cost is measured against: a window of
+// the tool's size, every picture of the skin's folder decoded with QImageReader (the double-size
+// ones where the screen wants them), and two QTreeWidgets filled with the tool's nodes and texts.
+// A picture of the window's size is its background, one of a tree's size that tree's.
+class FloorWindow : public QWidget {
+public:
+    FloorWindow(const FloorScene& scene, const QString& picturesFolder);
+
+    std::size_t picturesDecoded() const { return m_pictures.size(); }
+    QTreeWidget* unitTree() const { return m_unitTree; }
+    QTreeWidget* lessonTree() const { return m_lessonTree; }
+
+private:
+    void decodePictures(const QString& folder);
+    QTreeWidget* addTree(const FloorTree& tree);
+    const QPixmap* pictureOfSize(QSize size) const;
+
+    std::vector<QPixmap> m_pictures;
+    QTreeWidget* m_unitTree = nullptr;   // a child
+    QTreeWidget* m_lessonTree = nullptr; // a child
+};
+
+} // namespace tallyboard::floor
