@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Whole-process start-up: tallyboard-host from its start to the written report, against the floor
-# program showing the same window with plain Qt (tallyboard-floor, given the scene of the host's
-# report), timed by hyperfine offscreen and under one Xvfb, on the sample and on the largest course.
-# Prints each ratio as a goal line of `make bench`: at most 1.5 times the floor.
+# Whole-process start-up: tallyboard-host from its start until it exits once the tool's window is
+# painted (with a script of no steps), against the floor program that shows the same window with
+# plain Qt (tallyboard-floor, given the scene of the host's report) and exits once it is painted,
+# timed by hyperfine offscreen and under one Xvfb, on the sample and on the largest course. Prints
+# each ratio as a goal line of `make bench`: at most 1.5 times the floor. The host's report is left
+# out of the time: it is an output of the run (of every menu item, 700 KB on the largest course),
+# not part of its start, and the floor writes none.
 #   startup.sh BUILD_DIR
 set -euo pipefail
 
@@ -13,9 +16,9 @@ Goal=1.5
 if [ "$1" = --measure ]; then
     course=$2 platform=$3
     shift 3
-    host="$HOST $* --report $WORK/report.json"
-    $host >/dev/null 2>&1
+    $HOST "$@" --report "$WORK/report.json" >/dev/null 2>&1
     "$FLOOR" --scene-of "$WORK/report.json" "$WORK/scene.json"
+    host="$HOST $* --script $WORK/no-steps.txt"
     floor="$FLOOR $WORK/scene.json $PICTURES"
     hyperfine -N --style none --warmup 3 --runs 30 --export-csv "$WORK/times.csv" "$host" "$floor" >/dev/null 2>&1
     awk -F, -v what="$course, $platform: within $Goal times the floor's" -v goal=$Goal \
@@ -32,6 +35,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$build/bin/tallyboard-soak" script --steps 8 --baseline 7 "$work/largest" >/dev/null
 mkdir -p "$work/learner/Ann"
+: >"$work/no-steps.txt"
 # HOST may name another build's host, to compare with.
 export HOST=${HOST:-$build/bin/tallyboard-host} FLOOR=$build/bin/tallyboard-floor WORK=$work
 export PICTURES=$build/sample/tools/Tallyboard/Gui

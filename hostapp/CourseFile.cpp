@@ -1,5 +1,7 @@
 #include "CourseFile.h"
 
+#include "PlainCourseText.h"
+
 #include "platform/Conversions.h"
 #include "platform/JsonMembers.h"
 #include "platform/JsonValues.h"
@@ -28,6 +30,8 @@ namespace tallyboard::host {
 namespace {
 
 const std::array<QLatin1String, 2> CourseMembers = {QLatin1String("title"), QLatin1String("items")};
+const std::array<QLatin1String, 1> CourseScalars = {QLatin1String("title")};
+const QLatin1String ItemsMember("items");
 const std::array<QLatin1String, 8> ItemMembers = {
     QLatin1String("IndexKey"), QLatin1String("ToolId"),       QLatin1String("Title"),
     QLatin1String("ItemType"), QLatin1String("TotalSeconds"), QLatin1String("LastDate"),
@@ -59,6 +63,11 @@ public:
         throw AutomationError(number, where + QStringLiteral(": ") + what);
     }
 
+    [[noreturn]] void wrongType(QLatin1String member, const QString& expected, const PlainValue& value) const
+    {
+        wrongType(member, expected, value.toJsonValue());
+    }
+
     [[noreturn]] void wrongType(QLatin1String member, const QString& expected, const QJsonValue& value) const
     {
         fail(AutomationError::TypeMismatch,
@@ -74,7 +83,7 @@ private:
 // An object's members in the order of its known names, undefined where absent, found in one pass
 // over the object (looking each one up by name was a tenth of reading a large course). A member of
 // another name is refused.
-template <std::size_t N> class MemberValues {
+template <typename Value, std::size_t N> class MemberValues {
 public:
     MemberValues(const Place& place, const QJsonObject& object, const std::array<QLatin1String, N>& known)
         : m_place(place)
@@ -89,11 +98,19 @@ public:
         }
     }
 
-    QJsonValue optional(QLatin1String member) const { return m_values[indexOf(member)]; }
-
-    QJsonValue required(QLatin1String member) const
+    // The values of the known names in their order, as a plain course text gives them.
+    MemberValues(const Place& place, const Value* values, const std::array<QLatin1String, N>& known)
+        : m_place(place)
+        , m_known(known)
     {
-        const QJsonValue& value = m_values[indexOf(member)];
+        std::copy(values, values + N, m_values.begin());
+    }
+
+    const Value& optional(QLatin1String member) const { return m_values[indexOf(member)]; }
+
+    const Value& required(QLatin1String member) const
+    {
+        const Value& value = m_values[indexOf(member)];
         if (value.isUndefined())
             m_place.fail(AutomationError::InvalidArgument, QStringLiteral("member \"%1\" is missing").arg(member));
         return value;
@@ -107,19 +124,36 @@ private:
 
     const Place& m_place;
     const std::array<QLatin1String, N>& m_known;
-    std::array<QJsonValue, N> m_values;
+    std::array<Value, N> m_values;
 };
 
-QString textOf(const Place& place, const QJsonValue& value, QLatin1String member)
+template <std::size_t N>
+MemberValues(const Place&, const QJsonObject&, const std::array<QLatin1String, N>&) -> MemberValues<QJsonValue, N>;
+template <std::size_t N>
+MemberValues(const Place&, const PlainValue*, const std::array<QLatin1String, N>&) -> MemberValues<PlainValue, N>;
+
+QString describeValue(const QJsonValue& value)
+{
+    return describeJsonValue(value);
+}
+
+QString describeValue(const PlainValue& value)
+{
+    return describeJsonValue(value.toJsonValue());
+}
+
+// The checks of a member's value, on a document's values and a plain text's alike.
+template <typename Value> QString textOf(const Place& place, const Value& value, QLatin1String member)
 {
     if (!value.isString())
         place.wrongType(member, QStringLiteral("text"), value);
-    if (value.toString().contains(QChar(0)))
+    QString text = value.toString();
+    if (text.contains(QChar(0)))
         place.fail(AutomationError::InvalidArgument, QStringLiteral("member \"%1\" holds a NUL character").arg(member));
-    return value.toString();
+    return text;
 }
 
-qint32 integerOf(const Place& place, const QJsonValue& value, QLatin1String member)
+template <typename Value> qint32 integerOf(const Place& place, const Value& value, QLatin1String member)
 {
     if (!value.isDouble() || std::trunc(value.toDouble()) != value.toDouble())
         place.wrongType(member, QStringLiteral("a whole number"), value);
@@ -130,21 +164,21 @@ qint32 integerOf(const Place& place, const QJsonValue& value, QLatin1String memb
     }
 }
 
-double numberOf(const Place& place, const QJsonValue& value, QLatin1String member)
+template <typename Value> double numberOf(const Place& place, const Value& value, QLatin1String member)
 {
     if (!value.isDouble())
         place.wrongType(member, QStringLiteral("a number"), value);
     return value.toDouble();
 }
 
-bool flagOf(const Place& place, const QJsonValue& value, QLatin1String member)
+template <typename Value> bool flagOf(const Place& place, const Value& value, QLatin1String member)
 {
     if (!value.isBool())
         place.wrongType(member, QStringLiteral("true or false"), value);
     return value.toBool();
 }
 
-QDateTime dateTimeOf(const Place& place, const QJsonValue& value, QLatin1String member)
+template <typename Value> QDateTime dateTimeOf(const Place& place, const Value& value, QLatin1String member)
 {
     const QString text = textOf(place, value, member);
     // Qt's ISO reading also takes a bare date; a LastDate is a moment.
@@ -184,9 +218,9 @@ qint32 indexKeyFromToolId(const Place& place, const QString& toolId)
     return *unit * 65536 + *item;
 }
 
-std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object)
+template <typename Value>
+std::unique_ptr<MenuItem> readItem(const Place& place, const MemberValues<Value, ItemMembers.size()>& values)
 {
-    const MemberValues values(place, object, ItemMembers);
     auto item = std::make_unique<MenuItem>();
 
     const QLatin1String toolIdMember("ToolId");
@@ -205,35 +239,35 @@ std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object
     item->setTitle(textOf(place, values.required(title), title));
 
     const QLatin1String indexKey("IndexKey");
-    if (const QJsonValue value = values.optional(indexKey); !value.isUndefined())
+    if (const Value& value = values.optional(indexKey); !value.isUndefined())
         item->setIndexKey(integerOf(place, value, indexKey));
     else
         item->setIndexKey(indexKeyFromToolId(place, item->ToolId()));
 
     const QLatin1String totalSeconds("TotalSeconds");
-    if (const QJsonValue value = values.optional(totalSeconds); !value.isUndefined()) {
+    if (const Value& value = values.optional(totalSeconds); !value.isUndefined()) {
         const double seconds = numberOf(place, value, totalSeconds);
         if (seconds < 0)
             place.fail(
                 AutomationError::InvalidArgument,
-                QStringLiteral("member \"TotalSeconds\" must not be negative, not %1").arg(describeJsonValue(value)));
+                QStringLiteral("member \"TotalSeconds\" must not be negative, not %1").arg(describeValue(value)));
         if (!roundsIntoInt32(seconds))
             place.fail(AutomationError::InvalidArgument,
                        QStringLiteral("member \"TotalSeconds\" is too large: at most 2147483647 seconds, not %1")
-                           .arg(describeJsonValue(value)));
+                           .arg(describeValue(value)));
         item->setTotalSeconds(seconds);
     }
 
     const QLatin1String lastDate("LastDate");
-    if (const QJsonValue value = values.optional(lastDate); !value.isUndefined())
+    if (const Value& value = values.optional(lastDate); !value.isUndefined())
         item->setLastDate(dateTimeOf(place, value, lastDate));
 
     const QLatin1String entered("Entered");
-    if (const QJsonValue value = values.optional(entered); !value.isUndefined())
+    if (const Value& value = values.optional(entered); !value.isUndefined())
         item->setEntered(flagOf(place, value, entered));
 
     const QLatin1String totalMinutes("TotalMinutes");
-    if (const QJsonValue value = values.optional(totalMinutes); !value.isUndefined()) {
+    if (const Value& value = values.optional(totalMinutes); !value.isUndefined()) {
         item->setTotalMinutes(integerOf(place, value, totalMinutes));
     } else {
         try {
@@ -247,9 +281,48 @@ std::unique_ptr<MenuItem> readItem(const Place& place, const QJsonObject& object
     return item;
 }
 
+// Appends an item read, unless its ToolId is one an earlier item has.
+void addItem(const Place& place, MenuCollection& items, QHash<QString, int>& positionOfToolId, int position,
+             std::unique_ptr<MenuItem> item)
+{
+    if (const auto first = positionOfToolId.constFind(item->ToolId()); first != positionOfToolId.constEnd())
+        place.fail(AutomationError::InvalidArgument,
+                   QStringLiteral("member \"ToolId\" repeats that of item %1").arg(*first));
+    positionOfToolId.insert(item->ToolId(), position);
+    items.add(std::move(item));
+}
+
+// The course from the members of a plain course text, checked as a document's are.
+Course readPlainCourse(Place& place, const PlainCourseText& text)
+{
+    const QLatin1String titleMember("title");
+    const MemberValues root(place, text.top.data(), CourseScalars);
+    Course course;
+    course.title = textOf(place, root.required(titleMember), titleMember);
+    course.items = std::make_unique<MenuCollection>();
+    QHash<QString, int> positionOfToolId;
+    positionOfToolId.reserve(qsizetype(text.elements));
+    for (std::size_t element = 0; element < text.elements; ++element) {
+        const int position = int(element) + 1;
+        const MemberValues values(place, text.members.data() + element * ItemMembers.size(), ItemMembers);
+        place.enterItem(position, values.optional(QLatin1String("ToolId")).toString());
+        addItem(place, *course.items, positionOfToolId, position, readItem(place, values));
+    }
+    return course;
+}
+
 } // namespace
 
 Course readCourse(const QByteArray& json, const QString& nameForMessages)
+{
+    if (const std::optional<PlainCourseText> text = readPlainCourseText(json, CourseScalars, ItemsMember, ItemMembers)) {
+        Place place(nameForMessages);
+        return readPlainCourse(place, *text);
+    }
+    return readCourseDocument(json, nameForMessages);
+}
+
+Course readCourseDocument(const QByteArray& json, const QString& nameForMessages)
 {
     Place place(nameForMessages);
     QJsonParseError parseError;
@@ -293,14 +366,9 @@ Course readCourse(const QByteArray& json, const QString& nameForMessages)
         place.enterItem(position, toolId.toString());
         if (!value.isObject())
             place.fail(AutomationError::TypeMismatch,
-                       QStringLiteral("an item must be a JSON object, not %1").arg(describeJsonValue(value)));
-        std::unique_ptr<MenuItem> item = readItem(place, value.toObject());
-        if (const auto first = positionOfToolId.constFind(item->ToolId());
-            first != positionOfToolId.constEnd())
-            place.fail(AutomationError::InvalidArgument,
-                       QStringLiteral("member \"ToolId\" repeats that of item %1").arg(*first));
-        positionOfToolId.insert(item->ToolId(), position);
-        course.items->add(std::move(item));
+                       QStringLiteral("an item must be a JSON object, not %1").arg(describeValue(value)));
+        addItem(place, *course.items, positionOfToolId, position,
+                readItem(place, MemberValues(place, value.toObject(), ItemMembers)));
     }
     return course;
 }

@@ -27,5 +27,8 @@ Course readCourseFile(const QString& path);
 constexpr qint64 MaxCourseFileBytes = 16 * 1024 * 1024;
 // The same for the file's bytes; nameForMessages stands for the file in descriptions.
 Course readCourse(const QByteArray& json, const QString& nameForMessages);
+// The same through QJsonDocument alone, which readCourse leaves the texts to that its own reading
+// of the plain form does not take; the two give the same course or the same failure.
+Course readCourseDocument(const QByteArray& json, const QString& nameForMessages);
 
 } // namespace tallyboard::host

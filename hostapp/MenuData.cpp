@@ -31,6 +31,8 @@ void MenuItem::setToolId(const QString& value)
     if (value == m_toolId)
         return;
     m_toolId = value;
+    if (m_collection)
+        m_collection->m_keyChanged = true;
     emit ToolIdChanged();
 }
 
@@ -69,7 +71,7 @@ void MenuCollection::add(std::unique_ptr<MenuItem> item)
             QStringLiteral("The menu already holds an item with the key \"%1\"").arg(item->ToolId()));
     MenuItem* added = item.get();
     m_byKey.insert(added->ToolId(), added);
-    connect(added, &MenuItem::ToolIdChanged, this, [this] { m_keyChanged = true; });
+    added->m_collection = this;
     m_items.push_back(std::move(item));
 }
 

@@ -13,6 +13,8 @@
 
 namespace tallyboard::host {
 
+class MenuCollection;
+
 // One item of the course menu (a unit, a lesson or a tool) with the learner's progress on it,
 // reached by tools through its member names.
 class MenuItem : public QObject {
@@ -56,6 +58,10 @@ signals:
     void ToolIdChanged();
 
 private:
+    friend class MenuCollection;
+    // The collection that holds the item by its key, told of a new key without a connection of
+    // its own: one for each item was a fifth of reading a large course.
+    MenuCollection* m_collection = nullptr;
     int m_indexKey = 0;
     QString m_toolId;
     QString m_title;
@@ -88,6 +94,7 @@ public:
     MenuItem* find(const QString& Key) const;
 
 private:
+    friend class MenuItem;
     std::vector<std::unique_ptr<MenuItem>> m_items;
     // Each key's item while no key has changed since it was added; after a change, a scan.
     QHash<QString, MenuItem*> m_byKey;

@@ -1,4 +1,5 @@
 #include "CourseFile.h"
+#include "PlainCourseText.h"
 #include "TestFiles.h"
 
 #include <tallyboard/AutomationError.h>
@@ -43,6 +44,28 @@ QStringList summaries(const MenuCollection& items)
 QByteArray course(const QByteArray& items)
 {
     return R"({"title": "Spanish for Beginners", "items": [)" + items + "]}";
+}
+
+// What a reading gives: the title and every item, or the failure's number and description.
+QString outcome(Course (*read)(const QByteArray&, const QString&), const QByteArray& json)
+{
+    try {
+        const Course course = read(json, FileName);
+        return (QStringList{course.title} + summaries(*course.items)).join(QLatin1Char('\n'));
+    } catch (const AutomationError& error) {
+        return QStringLiteral("error %1: %2").arg(error.number()).arg(error.description());
+    }
+}
+
+// readCourse's own reading of the plain form takes the text.
+bool readPlain(const QByteArray& json)
+{
+    const std::array<QLatin1String, 1> top = {QLatin1String("title")};
+    const std::array<QLatin1String, 8> item = {
+        QLatin1String("IndexKey"), QLatin1String("ToolId"),       QLatin1String("Title"),
+        QLatin1String("ItemType"), QLatin1String("TotalSeconds"), QLatin1String("LastDate"),
+        QLatin1String("Entered"),  QLatin1String("TotalMinutes")};
+    return readPlainCourseText(json, top, QLatin1String("items"), item).has_value();
 }
 
 } // namespace
@@ -97,6 +120,7 @@ private slots:
         QCOMPARE(read.title, QStringLiteral("Spanish for Beginners"));
         QVERIFY(read.items);
         QCOMPARE(summaries(*read.items), expected);
+        QCOMPARE(outcome(readCourseDocument, json), outcome(readCourse, json));
     }
 
     void refusesFaultyCourses_data()
@@ -229,6 +253,83 @@ private slots:
             for (const QString& word : words)
                 QVERIFY2(error.description().contains(word), qPrintable(error.description()));
         }
+        QCOMPARE(outcome(readCourseDocument, json), outcome(readCourse, json));
+    }
+
+    // The plain reading takes what it can and leaves the rest to QJsonDocument; either way the
+    // course, or the failure, is the document's.
+    void thePlainReadingGivesWhatTheDocumentGives_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("plain");
+        const QByteArray item = R"({"ToolId": "1.1", "ItemType": 1, "Title": "U"})";
+        QTest::newRow("compact") << QByteArray(R"({"title":"T","items":[{"ToolId":"1.1","ItemType":1,"Title":"U"}]})")
+                                 << true;
+        QTest::newRow("white space everywhere")
+            << QByteArray(" \r\n\t{ \"items\" :\n[ " + item + " ] ,\t\"title\" : \"T\" }\n ") << true;
+        QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + course(item) << true;
+        QTest::newRow("UTF-8 titles") << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "Übung ñ 日本 😀"})")
+                                      << true;
+        QTest::newRow("numbers of every form")
+            << course(R"({"ToolId": "1.1", "ItemType": 1.0, "Title": "U", "TotalSeconds": 1.5e2, "IndexKey": -0},
+                         {"ToolId": "1.2", "ItemType": 1, "Title": "U", "TotalSeconds": 12E-1, "TotalMinutes": 3e0},
+                         {"ToolId": "1.3", "ItemType": 1, "Title": "U", "TotalSeconds": 9007199254740993},
+                         {"ToolId": "1.4", "ItemType": 1, "Title": "U", "TotalSeconds": 99999999999999999999})")
+            << true;
+        QTest::newRow("null, true and false")
+            << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "Entered": true},
+                         {"ToolId": "1.2", "ItemType": 1, "Title": "U", "Entered": false},
+                         {"ToolId": "1.3", "ItemType": 1, "Title": "U", "Entered": null})")
+            << true;
+        QTest::newRow("wrong types") << course(R"({"ToolId": 11, "ItemType": "1", "Title": true})") << true;
+        QTest::newRow("a member missing") << course(R"({"ToolId": "1.1", "Title": "U"})") << true;
+        QTest::newRow("no title") << QByteArray(R"({"items": [)" + item + "]}") << true;
+        QTest::newRow("empty item") << course("{}") << true;
+
+        // Left to the document, which reads or describes them.
+        QTest::newRow("an escape") << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "a \u0062 \u00e9"})")
+                                   << false;
+        QTest::newRow("an unknown member") << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "x": 1})")
+                                           << false;
+        QTest::newRow("a member twice") << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "Title": "V"})")
+                                        << false;
+        QTest::newRow("the items twice") << QByteArray(R"({"title": "T", "items": [], "items": []})") << false;
+        QTest::newRow("a nested value") << course(R"({"ToolId": "1.1", "ItemType": [1], "Title": "U"})") << false;
+        QTest::newRow("an item not an object") << course(item + ", 5") << false;
+        QTest::newRow("items not an array") << QByteArray(R"({"title": "T", "items": {}})") << false;
+        QTest::newRow("no items") << QByteArray(R"({"title": "T"})") << false;
+        QTest::newRow("a trailing comma") << course(item + ",") << false;
+        QTest::newRow("garbage after the course") << course(item) + "x" << false;
+        QTest::newRow("two courses") << course(item) + course(item) << false;
+        QTest::newRow("cut short") << course(item).chopped(2) << false;
+        QTest::newRow("a raw tab in a string") << course("{\"ToolId\": \"1.1\", \"ItemType\": 1, \"Title\": \"a\tb\"}")
+                                               << false;
+        QTest::newRow("bad UTF-8") << course("{\"ToolId\": \"1.1\", \"ItemType\": 1, \"Title\": \"\xC3\x28\"}")
+                                   << false;
+        QTest::newRow("an overlong form") << course("{\"ToolId\": \"1.1\", \"ItemType\": 1, \"Title\": \"\xC0\xAF\"}")
+                                          << false;
+        QTest::newRow("a surrogate in UTF-8")
+            << course("{\"ToolId\": \"1.1\", \"ItemType\": 1, \"Title\": \"\xED\xA0\x80\"}") << false;
+        QTest::newRow("a noncharacter") << course("{\"ToolId\": \"1.1\", \"ItemType\": 1, \"Title\": \"\xEF\xBF\xBF\"}")
+                                        << false;
+        QTest::newRow("a number too large") << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "TotalSeconds": 1e400})")
+                                            << false;
+        QTest::newRow("a leading zero") << course(R"({"ToolId": "1.1", "ItemType": 01, "Title": "U"})") << false;
+        QTest::newRow("a bare point") << course(R"({"ToolId": "1.1", "ItemType": 1., "Title": "U"})") << false;
+        QTest::newRow("a plus sign") << course(R"({"ToolId": "1.1", "ItemType": +1, "Title": "U"})") << false;
+        QTest::newRow("a word cut short") << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "Entered": tru})")
+                                          << false;
+        QTest::newRow("a word run on") << course(R"({"ToolId": "1.1", "ItemType": 1, "Title": "U", "Entered": truex})")
+                                       << false;
+        QTest::newRow("an array, not an object") << QByteArray("[]") << false;
+        QTest::newRow("a NUL after the course") << course(item) + QByteArray(1, '\0') << false;
+    }
+    void thePlainReadingGivesWhatTheDocumentGives()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, plain);
+        QCOMPARE(readPlain(json), plain);
+        QCOMPARE(outcome(readCourse, json), outcome(readCourseDocument, json));
     }
 
     void lastDateIsLocalTime()
@@ -316,6 +417,9 @@ private slots:
 
     void sampleCourseHasUnitsOfLessonsOfTools()
     {
+        QFile file(QStringLiteral(SAMPLE_DIR "/course.json"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(readPlain(file.readAll())); // the course files the host ships take the fast reading
         const Course sample = readCourseFile(QStringLiteral(SAMPLE_DIR "/course.json"));
         QVERIFY(!sample.title.isEmpty());
         const MenuCollection& items = *sample.items;

@@ -4,8 +4,10 @@
 #include <QJsonArray>
 #include <QJsonValue>
 #include <QSet>
+#include <QVarLengthArray>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 namespace tallyboard {
@@ -19,7 +21,8 @@ struct Step {
 };
 
 // The names of one object so far: a short list searched in turn, a set once it is long, so that an
-// object of a million members is not a quadratic walk.
+// object of a million members is not a quadratic walk. The short list lives on the stack: an
+// allocation for every small object was a fifth of the walk.
 class MemberNames {
 public:
     bool insert(const QByteArray& name)
@@ -38,8 +41,8 @@ public:
     }
 
 private:
-    static constexpr std::size_t ShortList = 16;
-    std::vector<QByteArray> m_list;
+    static constexpr qsizetype ShortList = 16;
+    QVarLengthArray<QByteArray, ShortList + 1> m_list;
     QSet<QByteArray> m_set;
 };
 
@@ -86,6 +89,13 @@ private:
     bool skipString()
     {
         ++m_at;
+        // Most strings hold no backslash: the first quote ends them.
+        const auto rest = std::size_t(m_end - m_at);
+        if (const auto* quote = static_cast<const char*>(std::memchr(m_at, '"', rest));
+            quote && !std::memchr(m_at, '\\', std::size_t(quote - m_at))) {
+            m_at = quote + 1;
+            return false;
+        }
         bool escaped = false;
         while (m_at != m_end && *m_at != '"') {
             escaped = escaped || *m_at == '\\';
