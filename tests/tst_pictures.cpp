@@ -111,6 +111,8 @@ private slots:
     void loadsABitmap();
     void plainBitmapsDecodeAsQtDoes_data();
     void plainBitmapsDecodeAsQtDoes();
+    void shippedPicturesDecodeAsQtDoes_data();
+    void shippedPicturesDecodeAsQtDoes();
     void pictureFailures_data();
     void pictureFailures();
     void loadsACursor_data();
@@ -216,6 +218,43 @@ void TestPictures::plainBitmapsDecodeAsQtDoes()
     QCOMPARE(decoded->dotsPerMeterY(), expected.dotsPerMeterY());
     QCOMPARE(*decoded, expected);
     QCOMPARE(LoadPicture(path).toImage(), expected);
+}
+
+void TestPictures::shippedPicturesDecodeAsQtDoes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("decodedHere");
+    const QDir sample(QStringLiteral(SAMPLE_TOOLS_DIR "/Tallyboard/Gui"));
+    const QStringList bitmaps = sample.entryList({QStringLiteral("*.bmp")}, QDir::Files);
+    QVERIFY(bitmaps.size() >= 8); // four pictures, each at both sizes
+    for (const QString& name : bitmaps)
+        QTest::newRow(qPrintable(QStringLiteral("sample ") + name)) << sample.filePath(name) << true;
+    const QDir corpus(QStringLiteral(FUZZ_PICTURES_DIR));
+    for (const QString& name : corpus.entryList(QDir::Files))
+        QTest::newRow(qPrintable(QStringLiteral("fuzz corpus ") + name))
+            << corpus.filePath(name) << name.endsWith(QLatin1String(".bmp"));
+}
+
+// The sample's pictures are read by the direct reader, as skins' plain bitmaps are, to the pixel
+// what Qt's reader gives; the rest go to Qt's reader.
+void TestPictures::shippedPicturesDecodeAsQtDoes()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, decodedHere);
+    const std::optional<QImage> decoded = readPlainBitmap(path);
+    QCOMPARE(decoded.has_value(), decodedHere);
+    if (!decoded)
+        return;
+    QImageReader reader(path);
+    const QImage expected = reader.read();
+    QVERIFY2(!expected.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(decoded->format(), expected.format());
+    QCOMPARE(decoded->dotsPerMeterX(), expected.dotsPerMeterX());
+    // Qt's reader takes a ratio of 2 from an "@2x" in the name; the skin's loader sets it itself.
+    QImage pixels = *decoded;
+    pixels.setDevicePixelRatio(expected.devicePixelRatio());
+    QCOMPARE(pixels, expected);
+    QCOMPARE(loadSkinPicture(path, 1).toImage(), *decoded);
 }
 
 void TestPictures::pictureFailures_data()
