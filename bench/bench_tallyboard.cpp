@@ -11,6 +11,7 @@
 #include "MenuData.h"
 #include "ProcessMemory.h"
 #include "ToolManager.h"
+#include "WindowReport.h"
 
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/CreateObject.h>
@@ -43,9 +44,7 @@
 #include <vector>
 
 using namespace tallyboard::host;
-using tallyboard::floor::FloorNode;
 using tallyboard::floor::FloorScene;
-using tallyboard::floor::FloorTree;
 using tallyboard::floor::FloorWindow;
 
 namespace {
@@ -323,29 +322,11 @@ private:
     std::unique_ptr<QObject> m_object;
 };
 
-std::vector<FloorNode> floorNodes(const QTreeView* tree, const QModelIndex& parent)
-{
-    const QAbstractItemModel* model = tree->model();
-    std::vector<FloorNode> nodes;
-    for (int row = 0; row < model->rowCount(parent); ++row) {
-        const QModelIndex index = model->index(row, 0, parent);
-        const QFont font = index.data(Qt::FontRole).value<QFont>();
-        nodes.push_back({index.data(Qt::DisplayRole).toString(),
-                         index.data(Qt::ForegroundRole).value<QBrush>().color(), font.bold(), font.pointSizeF(),
-                         tree->isExpanded(index), floorNodes(tree, index)});
-    }
-    return nodes;
-}
-
-FloorTree floorTree(const QTreeView* tree, const QWidget* window)
-{
-    return {QRect(tree->mapTo(window, QPoint(0, 0)), tree->size()), tree->font().family(), floorNodes(tree, {})};
-}
-
-// What the tool's window shows now, for the floor to show the same.
+// What the tool's window shows now, for the floor to show the same: read as the host's report
+// reads it.
 FloorScene Session::scene() const
 {
-    return {window->size(), floorTree(unitTree, window), floorTree(lessonTree, window)};
+    return tallyboard::floor::sceneFromReport(windowReport(window).toObject());
 }
 
 QString picturesFolder()

@@ -282,13 +282,11 @@ std::unique_ptr<MenuItem> readItem(const Place& place, const MemberValues<Value,
 }
 
 // Appends an item read, unless its ToolId is one an earlier item has.
-void addItem(const Place& place, MenuCollection& items, QHash<QString, int>& positionOfToolId, int position,
-             std::unique_ptr<MenuItem> item)
+void addItem(const Place& place, MenuCollection& items, std::unique_ptr<MenuItem> item)
 {
-    if (const auto first = positionOfToolId.constFind(item->ToolId()); first != positionOfToolId.constEnd())
+    if (const int first = items.positionOf(item->ToolId()))
         place.fail(AutomationError::InvalidArgument,
-                   QStringLiteral("member \"ToolId\" repeats that of item %1").arg(*first));
-    positionOfToolId.insert(item->ToolId(), position);
+                   QStringLiteral("member \"ToolId\" repeats that of item %1").arg(first));
     items.add(std::move(item));
 }
 
@@ -300,13 +298,12 @@ Course readPlainCourse(Place& place, const PlainCourseText& text)
     Course course;
     course.title = textOf(place, root.required(titleMember), titleMember);
     course.items = std::make_unique<MenuCollection>();
-    QHash<QString, int> positionOfToolId;
-    positionOfToolId.reserve(qsizetype(text.elements));
+    course.items->reserve(int(text.elements));
     for (std::size_t element = 0; element < text.elements; ++element) {
         const int position = int(element) + 1;
         const MemberValues values(place, text.members.data() + element * ItemMembers.size(), ItemMembers);
         place.enterItem(position, values.optional(QLatin1String("ToolId")).toString());
-        addItem(place, *course.items, positionOfToolId, position, readItem(place, values));
+        addItem(place, *course.items, readItem(place, values));
     }
     return course;
 }
@@ -358,7 +355,6 @@ Course readCourseDocument(const QByteArray& json, const QString& nameForMessages
         place.wrongType(itemsMember, QStringLiteral("an array"), items);
 
     course.items = std::make_unique<MenuCollection>();
-    QHash<QString, int> positionOfToolId;
     int position = 0;
     for (const QJsonValue value : items.toArray()) {
         ++position;
@@ -367,8 +363,7 @@ Course readCourseDocument(const QByteArray& json, const QString& nameForMessages
         if (!value.isObject())
             place.fail(AutomationError::TypeMismatch,
                        QStringLiteral("an item must be a JSON object, not %1").arg(describeValue(value)));
-        addItem(place, *course.items, positionOfToolId, position,
-                readItem(place, MemberValues(place, value.toObject(), ItemMembers)));
+        addItem(place, *course.items, readItem(place, MemberValues(place, value.toObject(), ItemMembers)));
     }
     return course;
 }

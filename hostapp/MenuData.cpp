@@ -65,14 +65,27 @@ void MenuCollection::add(std::unique_ptr<MenuItem> item)
 {
     if (!item)
         throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("No menu item to add"));
-    if (find(item->ToolId()))
-        throw AutomationError(
-            AutomationError::InvalidArgument,
-            QStringLiteral("The menu already holds an item with the key \"%1\"").arg(item->ToolId()));
-    MenuItem* added = item.get();
-    m_byKey.insert(added->ToolId(), added);
-    added->m_collection = this;
+    const QString key = item->ToolId();
+    bool taken = false;
+    if (m_keyChanged) {
+        taken = find(key) != nullptr;
+    } else {
+        int& position = m_positionOfKey[key]; // one look-up for the check and the entry
+        taken = position != 0;
+        if (!taken)
+            position = Count() + 1;
+    }
+    if (taken)
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("The menu already holds an item with the key \"%1\"").arg(key));
+    item->m_collection = this;
     m_items.push_back(std::move(item));
+}
+
+void MenuCollection::reserve(int count)
+{
+    m_items.reserve(std::size_t(std::max(count, 0)));
+    m_positionOfKey.reserve(count);
 }
 
 MenuItem* MenuCollection::itemAt(int Position) const
@@ -84,14 +97,20 @@ MenuItem* MenuCollection::itemAt(int Position) const
     return m_items[std::size_t(Position - 1)].get();
 }
 
-MenuItem* MenuCollection::find(const QString& Key) const
+int MenuCollection::positionOf(const QString& Key) const
 {
     if (!m_keyChanged)
-        return m_byKey.value(Key);
-    for (const auto& item : m_items)
-        if (item->ToolId() == Key)
-            return item.get();
-    return nullptr;
+        return m_positionOfKey.value(Key);
+    for (std::size_t i = 0; i < m_items.size(); ++i)
+        if (m_items[i]->ToolId() == Key)
+            return int(i) + 1;
+    return 0;
+}
+
+MenuItem* MenuCollection::find(const QString& Key) const
+{
+    const int position = positionOf(Key);
+    return position > 0 ? m_items[std::size_t(position - 1)].get() : nullptr;
 }
 
 } // namespace tallyboard::host

@@ -92,12 +92,16 @@ public:
     MenuItem* itemAt(int Position) const;
     // Null when no item has the key.
     MenuItem* find(const QString& Key) const;
+    // The position of the item with the key, 0 for none.
+    int positionOf(const QString& Key) const;
+    // Room for count items, made at once.
+    void reserve(int count);
 
 private:
     friend class MenuItem;
     std::vector<std::unique_ptr<MenuItem>> m_items;
-    // Each key's item while no key has changed since it was added; after a change, a scan.
-    QHash<QString, MenuItem*> m_byKey;
+    // Each key's position while no key has changed since it was added; after a change, a scan.
+    QHash<QString, int> m_positionOfKey;
     bool m_keyChanged = false;
 };
 

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <algorithm>
 #include <cstring>
 
 namespace tallyboard::host {
@@ -42,13 +43,14 @@ PlainValue PlainValue::text(QByteArrayView utf8)
 {
     PlainValue value;
     value.m_kind = Kind::Text;
-    value.m_text = utf8;
+    value.m_text = utf8.data();
+    value.m_textSize = utf8.size();
     return value;
 }
 
 QString PlainValue::toString() const
 {
-    return m_kind == Kind::Text ? QString::fromUtf8(m_text) : QString();
+    return m_kind == Kind::Text ? QString::fromUtf8(m_text, m_textSize) : QString();
 }
 
 QJsonValue PlainValue::toJsonValue() const
@@ -298,8 +300,8 @@ std::optional<PlainCourseText> readPlainCourseText(const QByteArray& json, std::
     Scanner scanner(json);
     PlainCourseText text;
     text.top.resize(topNames.size());
-    // A rough count of the elements, from the text's size, spares the growing.
-    text.members.reserve(std::size_t(json.size() / 64) * elementNames.size());
+    // Each element is an object, and almost every brace opens one: room made once.
+    text.members.reserve(std::size_t(std::count(json.cbegin(), json.cend(), '{')) * elementNames.size());
     bool arraySeen = false;
     if (!scanner.take('{'))
         return std::nullopt;

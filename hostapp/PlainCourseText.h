@@ -35,10 +35,14 @@ public:
 
 private:
     enum class Kind : quint8 { Absent, Null, Boolean, Integer, Double, Text };
+    // A course has eight of these to an item: kept to 24 bytes.
     Kind m_kind = Kind::Absent;
-    qint64 m_integer = 0;
-    double m_number = 0;
-    QByteArrayView m_text;
+    union {
+        qint64 m_integer = 0; // also a Boolean's
+        double m_number;
+        const char* m_text;
+    };
+    qsizetype m_textSize = 0;
 };
 
 // A course file's members read straight from its text, without a JSON document: most of the time

@@ -82,6 +82,8 @@ QJsonObject placeOf(QWidget* window, QWidget* control)
 QJsonObject exitButtonReport(QWidget* window, QAbstractButton* exit)
 {
     QJsonObject report = placeOf(window, exit);
+    // The caption a screen reader reads: the button draws its own.
+    report.insert(QStringLiteral("caption"), exit->accessibleName());
     report.insert(QStringLiteral("pointedAt"), exit->underMouse());
     return report;
 }
@@ -251,6 +253,7 @@ QJsonObject nodeReport(const QTreeView* tree, const QModelIndex& node)
 QJsonObject treeReport(QWidget* window, QTreeView* tree)
 {
     QJsonObject report = placeOf(window, tree);
+    report.insert(QStringLiteral("font"), tree->font().family());
     QJsonArray nodes;
     for (const QModelIndex& node : childrenOf(tree, {}))
         nodes.append(nodeReport(tree, node));

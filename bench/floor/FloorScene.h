@@ -8,8 +8,8 @@
 
 #include <vector>
 
-// What the floor program shows: the tool's window as the host's report describes it, reduced to
-// what plain Qt needs to show the same trees.
+// What the floor shows: the tool's window as the host's report describes it, reduced to what plain
+// Qt needs to show the same trees, labels and button.
 namespace tallyboard::floor {
 
 struct FloorNode {
@@ -27,10 +27,26 @@ struct FloorTree {
     std::vector<FloorNode> nodes;
 };
 
+struct FloorLabel {
+    QPoint place;
+    QString text;
+    QString family;
+    double pointSize = 0;
+    bool bold = false;
+    QColor color;
+};
+
+struct FloorButton {
+    QRect geometry; // none when the window has no exit button
+    QString caption;
+};
+
 struct FloorScene {
     QSize size;
     FloorTree unitTree;
     FloorTree lessonTree;
+    std::vector<FloorLabel> labels; // the shown ones
+    FloorButton exitButton;
 };
 
 // From a report's "window" object, or a report itself; a member that is missing reads as empty.

@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QImageReader>
+#include <QLabel>
+#include <QPushButton>
 #include <QTreeWidget>
 
 namespace tallyboard::floor {
@@ -39,6 +41,31 @@ FloorWindow::FloorWindow(const FloorScene& scene, const QString& picturesFolder)
         setBackground(this, QPalette::Window, *background);
     m_unitTree = addTree(scene.unitTree);
     m_lessonTree = addTree(scene.lessonTree);
+    for (const FloorLabel& label : scene.labels)
+        addLabel(label);
+    if (!scene.exitButton.geometry.isNull()) {
+        auto* button = new QPushButton(scene.exitButton.caption, this); // a child
+        button->setGeometry(scene.exitButton.geometry);
+        if (const QPixmap* picture = pictureOfSize(scene.exitButton.geometry.size()))
+            button->setIcon(*picture);
+    }
+}
+
+void FloorWindow::addLabel(const FloorLabel& label)
+{
+    auto* widget = new QLabel(label.text, this); // a child
+    QFont font = widget->font();
+    if (!label.family.isEmpty())
+        font.setFamily(label.family);
+    if (label.pointSize > 0)
+        font.setPointSizeF(label.pointSize);
+    font.setBold(label.bold);
+    widget->setFont(font);
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, label.color);
+    widget->setPalette(palette);
+    widget->move(label.place);
+    widget->adjustSize();
 }
 
 void FloorWindow::decodePictures(const QString& folder)

@@ -13,8 +13,9 @@ namespace tallyboard::floor {
 
 // The tool's visible work done with plain Qt, the floor its cost is measured against: a window of
 // the tool's size, every picture of the skin's folder decoded with QImageReader (the double-size
-// ones where the screen wants them), and two QTreeWidgets filled with the tool's nodes and texts.
-// A picture of the window's size is its background, one of a tree's size that tree's.
+// ones where the screen wants them), two QTreeWidgets filled with the tool's nodes and texts, its
+// labels in their fonts and colours and its exit button. A picture of the window's size is its
+// background, one of a tree's size that tree's.
 class FloorWindow : public QWidget {
 public:
     FloorWindow(const FloorScene& scene, const QString& picturesFolder);
@@ -26,6 +27,7 @@ public:
 private:
     void decodePictures(const QString& folder);
     QTreeWidget* addTree(const FloorTree& tree);
+    void addLabel(const FloorLabel& label);
     const QPixmap* pictureOfSize(QSize size) const;
 
     std::vector<QPixmap> m_pictures;
