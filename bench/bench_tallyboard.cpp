@@ -898,19 +898,19 @@ enum class Unit { Seconds, Ratio, Megabytes };
 void printGoal(const char* what, std::optional<double> value, double limit, Unit unit)
 {
     if (!value) {
-        std::printf("  %-48s not measured\n", what);
+        std::printf("  %-50s not measured\n", what);
         return;
     }
     const char* verdict = *value <= limit ? "met" : "MISSED";
     switch (unit) {
     case Unit::Ratio:
-        std::printf("  %-48s %8.2f x      %s\n", what, *value, verdict);
+        std::printf("  %-50s %8.2f x      %s\n", what, *value, verdict);
         break;
     case Unit::Megabytes:
-        std::printf("  %-48s %8.2f MB     %s\n", what, *value, verdict);
+        std::printf("  %-50s %8.2f MB     %s\n", what, *value, verdict);
         break;
     case Unit::Seconds:
-        std::printf("  %-48s %8.3f ms     %s\n", what, *value * 1e3, verdict);
+        std::printf("  %-50s %8.3f ms     %s\n", what, *value * 1e3, verdict);
         break;
     }
 }

@@ -24,7 +24,7 @@ if [ "$1" = --measure ]; then
     awk -F, -v what="$course, $platform: within $Goal times the floor's" -v goal=$Goal \
         'NR == 2 { host = $4 * 1000 } NR == 3 { floor = $4 * 1000 }
          END { ratio = host / floor
-               printf "  %-48s %8.2f x      %s   (median %.1f against %.1f ms)\n", what, ratio,
+               printf "  %-50s %8.2f x      %s   (median %.1f against %.1f ms)\n", what, ratio,
                       ratio <= goal ? "met" : "MISSED", host, floor }' \
         "$WORK/times.csv"
     exit 0
