@@ -562,7 +562,8 @@ private slots:
         installation->setSetting(QStringLiteral("ToolFontSize"), QString());
         QVERIFY(!init(2));
         QCOMPARE(reports(*manager),
-                 (QStringList{ConfigurationError, "RequestClose", QStringLiteral("12 ") + RequestorError}));
+                 (QStringList{ConfigurationError, "RequestClose",
+                              QStringLiteral("12 ") + RequestorError + QStringLiteral(": RequestClose: no closing now")}));
         QVERIFY(host->isEnabled());
     }
 
@@ -570,7 +571,10 @@ private slots:
     {
         CInfoRequestor::setCreatable(false);
         QVERIFY(!init(2));
-        QCOMPARE(reports(*manager), QStringList{QStringLiteral("12 ") + RequestorError});
+        QCOMPARE(reports(*manager),
+                 QStringList{QStringLiteral("12 ") + RequestorError +
+                             QStringLiteral(": InfoRequest.CInfoRequestor could not be created: No plug-in serves "
+                                            "the identifier \"InfoRequest.CInfoRequestor\"")});
     }
 
     void toolPathsThatFailOrAreEmpty_data()
@@ -578,7 +582,10 @@ private slots:
         QTest::addColumn<bool>("fails");
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("fails") << true << QString() << QStringList{QStringLiteral("12 ") + RequestorError};
+        // What failed, in the host's own words.
+        QTest::newRow("fails") << true << QString()
+                               << QStringList{QStringLiteral("12 ") + RequestorError +
+                                              QStringLiteral(": GetToolPath(\"Tallyboard\", \"\"): no tools here")};
         QTest::newRow("empty") << false << QString() << QStringList{"0 No file name given", "RequestClose"};
         QTest::newRow("the root folder")
             << false << QStringLiteral("/")

@@ -206,7 +206,8 @@ private slots:
         };
         ManagerWithoutWindow odd;
         QVERIFY(!tool->Init(&odd, ResID, false, 0, host->winId()));
-        QCOMPARE(reports(odd), QStringList{QStringLiteral("12 ") + RequestorError});
+        QCOMPARE(reports(odd), QStringList{QStringLiteral("12 ") + RequestorError +
+                                           QStringLiteral(": the window's set-up: The host's main form is not a window")});
         QVERIFY(host->isEnabled());
 
         // No manager at all: the call fails, and the host window is not left disabled.

@@ -9,6 +9,7 @@
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/CreateObject.h>
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QScopeGuard>
@@ -19,8 +20,16 @@ namespace tallyboard {
 
 namespace {
 
-// The one text of every failure after the window is attached, whatever its cause.
+// The text every failure after the window is attached begins with, whatever its cause; what failed
+// follows it.
 const QString InitFailureText = QStringLiteral("Could not create Information Requestor");
+
+QString describe(const std::exception& failure)
+{
+    if (const auto* error = dynamic_cast<const AutomationError*>(&failure))
+        return error->description();
+    return QString::fromLocal8Bit(failure.what());
+}
 
 enum InitType : qint32 { MdiChild = 0, Owned = 1, Modeless = 2, Modal = 3, HostChild = 4 };
 
@@ -67,10 +76,15 @@ CTallyboard::CTallyboard()
 
 CTallyboard::~CTallyboard()
 {
-    // Released between a successful Init and Startup: the host must get its window back.
-    if (m_DisabledHostWindow)
-        EnableWindow(m_ParentHwnd, true);
-    delete m_MyForm.data();
+    // Released after the application has gone (a tool held in a static): no widget can be
+    // destroyed then, nor a window enabled; the host's objects are released all the same.
+    if (!QCoreApplication::instance()) {
+        m_MyForm.clear();
+    } else {
+        // Released between a successful Init and Startup: the host must get its window back.
+        giveHostWindowBack();
+        delete m_MyForm.data();
+    }
     m_Mgr = nullptr;
     m_PathInfo = nullptr;
     m_InfoRequest2 = nullptr;
@@ -93,13 +107,25 @@ frmTallyboard& CTallyboard::form() const
     return *m_MyForm;
 }
 
-bool CTallyboard::trap(qint32 code, const QString& text)
+void CTallyboard::giveHostWindowBack()
 {
-    // A failed start must not leave the host unusable.
     if (m_DisabledHostWindow) {
         EnableWindow(m_ParentHwnd, true);
         m_DisabledHostWindow = false;
     }
+}
+
+void CTallyboard::requireInitialised() const
+{
+    if (!m_Initialised)
+        throw AutomationError(AutomationError::ObjectRequired,
+                              QStringLiteral("The tool has not been initialised: Init has not returned True"));
+}
+
+bool CTallyboard::trap(qint32 code, const QString& text)
+{
+    // A failed start must not leave the host unusable.
+    giveHostWindowBack();
     manager()->ReportError(m_ResID, code, text);
     return false;
 }
@@ -151,36 +177,52 @@ bool CTallyboard::Init(QObject* Mgr, const QString& ResID, bool UseMainAppResour
         return trap(ReportCode::AttachWindow, QString());
     }
 
+    // Code 12 for every failure from here on; the text says which step failed and why.
+    QString step;
     try {
+        step = QStringLiteral("InfoRequest.CInfoRequestor could not be created");
         m_InfoRequestor = CreateObject(QStringLiteral("InfoRequest.CInfoRequestor"));
         m_InfoRequest2 = qobject_cast<IInfoRequest2*>(m_InfoRequestor.get());
         m_PathInfo = qobject_cast<IPathInfo*>(m_InfoRequestor.get());
         m_InfoRequest3 = qobject_cast<IInfoRequest3*>(m_InfoRequestor.get());
-        if (!m_InfoRequest2 || !m_PathInfo || !m_InfoRequest3) {
-            qCDebug(lcTallyboard, "Init: the information requester lacks an interface");
-            return trap(ReportCode::InitAfterAttach, InitFailureText);
-        }
+        if (!m_InfoRequest2 || !m_PathInfo || !m_InfoRequest3)
+            return trap(ReportCode::InitAfterAttach,
+                        InitFailureText + QStringLiteral(": InfoRequest.CInfoRequestor lacks %1")
+                                              .arg(!m_InfoRequest2 ? QStringLiteral("IInfoRequest2")
+                                                   : !m_PathInfo   ? QStringLiteral("IPathInfo")
+                                                                   : QStringLiteral("IInfoRequest3")));
 
-        if (UseMainAppResources)
-            m_PathInfo->SelectResources(manager()->GetMainResourceName(), QString());
-        else
+        step = QStringLiteral("SelectResources");
+        if (UseMainAppResources) {
+            step = QStringLiteral("GetMainResourceName");
+            const QString name = manager()->GetMainResourceName();
+            step = QStringLiteral("SelectResources");
+            m_PathInfo->SelectResources(name, QString());
+        } else {
             m_PathInfo->SelectResources(QStringLiteral("Resource") + ResID, ownFolder());
+        }
 
         form().setDefaultWidthPixels(640);
         form().setDefaultHeightPixels(480);
+        step = QStringLiteral("GetToolPath(\"%1\", \"\")").arg(ToolName);
         const QString configFolder = m_PathInfo->GetToolPath(ToolName, QString());
+        step = QStringLiteral("GetToolPath(\"%1\", \"Gui\")").arg(ToolName);
         const QString resourceFolder = m_PathInfo->GetToolPath(ToolName, QStringLiteral("Gui"));
 
+        step = QStringLiteral("the window's set-up");
         const bool ok = form().Init(configFolder, resourceFolder, m_Mgr);
         if (!ok) {
+            step = QStringLiteral("RequestClose");
             manager()->RequestClose(ResID);
             EnableWindow(ParentHwnd, true);
             m_DisabledHostWindow = false;
         }
+        m_Initialised = m_Initialised || ok; // a second Init that fails leaves the first one's window working
         return ok;
     } catch (const std::exception& failure) {
-        logSwallowed("Init", failure); // the host gets the same text whatever the cause
-        return trap(ReportCode::InitAfterAttach, InitFailureText);
+        logSwallowed("Init", failure);
+        return trap(ReportCode::InitAfterAttach, InitFailureText + QStringLiteral(": ") + step + QStringLiteral(": ") +
+                                                     describe(failure));
     }
 }
 
@@ -189,6 +231,7 @@ void CTallyboard::Startup()
     frmTallyboard& window = form();
     if (!window.MenuData())
         return;
+    requireInitialised();
     // However showing the window ends, the host gets its window back (from the destructor when
     // the host released the tool during a modal session).
     const auto enableHost = qScopeGuard([self = QPointer<CTallyboard>(this)] {
@@ -229,8 +272,15 @@ void CTallyboard::Message(const QVariant& Msg)
     if (!Msg.isValid())
         return;
     if (Msg.metaType().flags() & QMetaType::PointerToQObject) {
-        form().setMenuData(Msg.value<QObject*>());
+        QObject* collection = Msg.value<QObject*>();
+        // Checked before anything changes: a call that fails leaves nothing behind.
+        if (collection)
+            requireInitialised();
+        form().setMenuData(collection);
         Startup();
+        // No menu data: no start is coming, and the host gets its window back.
+        if (!collection)
+            giveHostWindowBack();
         return;
     }
     if (Msg.metaType().id() == QMetaType::QString) {

@@ -42,6 +42,9 @@ public:
 private:
     void attachWindow();
     bool trap(qint32 code, const QString& text);
+    void giveHostWindowBack();
+    // Throws 424 unless Init has returned True.
+    void requireInitialised() const;
     void ProgressDataFileMessage(const QString& path);
     void relayUserClose();
     IToolManager* manager() const;
@@ -60,6 +63,7 @@ private:
     // Ours, but it may sit in the host's widget tree, which would delete it with the host's window.
     QPointer<frmTallyboard> m_MyForm;
     bool m_DisabledHostWindow = false;
+    bool m_Initialised = false; // Init returned True
 };
 
 } // namespace tallyboard

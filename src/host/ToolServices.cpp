@@ -47,7 +47,9 @@ ToolServices::~ToolServices()
         return;
     QAccessible::removeFactory(treeAccessibleFactory);
     if (state.translator) {
-        QCoreApplication::removeTranslator(state.translator.get());
+        // Gone with the application, when the last tool outlives it.
+        if (QCoreApplication::instance())
+            QCoreApplication::removeTranslator(state.translator.get());
         state.translator.reset();
     }
 }
