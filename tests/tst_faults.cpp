@@ -635,14 +635,20 @@ private slots:
     void menuItemsOfAnotherShape_data()
     {
         QTest::addColumn<QString>("shape");
-        QTest::newRow("no progress members") << "bare";
-        QTest::newRow("a key that is no number") << "key text";
-        QTest::newRow("an item type that is a date") << "type date";
-        QTest::newRow("a title that is a list") << "title list";
+        QTest::addColumn<QString>("named"); // what a report says of the item and the member
+        QTest::newRow("no progress members") << "bare" << "member Entered:";
+        QTest::newRow("a key that is no number")
+            << "key text" << "The item \"1.2.1\", member IndexKey: \"one\" is not a number";
+        QTest::newRow("an item type that is a date")
+            << "type date" << "The item \"1.2.1\", member ItemType: A QDateTime is not a number";
+        QTest::newRow("a title that is a list") << "title list" << "The item \"1.2.1\", member Title:";
+        // Without a ToolId to name it by, the item's place in the collection.
+        QTest::newRow("a ToolId that is a list") << "key list" << "The item at position";
     }
     void menuItemsOfAnotherShape()
     {
         QFETCH(QString, shape);
+        QFETCH(QString, named);
         loose = looseCourse([&](const MenuItem& item) -> std::unique_ptr<QObject> {
             if (shape == QLatin1String("bare"))
                 return std::make_unique<BareItem>(item);
@@ -654,6 +660,8 @@ private slots:
                     odd->setProperty("ItemType", QDateTime::currentDateTime());
                 if (shape == QLatin1String("title list"))
                     odd->setProperty("Title", QStringList{"a", "b"});
+                if (shape == QLatin1String("key list"))
+                    odd->setProperty("ToolId", QVariantList{1, 2});
             }
             return odd;
         });
@@ -665,6 +673,8 @@ private slots:
             QVERIFY2(report.startsWith(QLatin1String("1 ")) || report.startsWith(QLatin1String("0 ")),
                      qPrintable(report));
         QVERIFY(toolWindow()->isVisible());
+        QVERIFY2(std::any_of(seen.begin(), seen.end(), [&](const QString& report) { return report.contains(named); }),
+                 qPrintable(seen.join(u'\n')));
         // Clicks on whatever was listed go through the same checks without escaping.
         for (int i = 0; i < topLevelCount(tree("SSUnitTree")); ++i) {
             QTreeView* units = tree("SSUnitTree");

@@ -252,6 +252,21 @@ private slots:
     }
 
     // A record's study time beyond what the lesson tree can show is that record's failure, reported
+    // Records that fail alike, as a header that points at the wrong records makes them: each
+    // report says which record it is about.
+    void recordsThatFailAlikeAreToldApart()
+    {
+        QList<ProgressRecord> records = usualRecords();
+        for (int i = 1; i <= 4; ++i)
+            records[i] = record(QString(), 10, 1e12); // no key, and no date either
+        startWith(records, headerFor(records));
+        const QStringList seen = reports(*manager);
+        QCOMPARE(seen.size(), 4);
+        for (int i = 0; i < 4; ++i)
+            QVERIFY2(seen.at(i).startsWith(QStringLiteral("0 Record %1 of ").arg(i + 3)), qPrintable(seen.at(i)));
+        QCOMPARE(QSet<QString>(seen.begin(), seen.end()).size(), 4);
+    }
+
     // with code 0; the record changes no item, and the unit shows all its lessons and tools.
     void studyTimesBeyondTheirRange_data()
     {
@@ -274,7 +289,7 @@ private slots:
         const QStringList seen = reports(*manager);
         QCOMPARE(seen.size(), shown ? 0 : 1);
         if (!shown)
-            QVERIFY2(seen.at(0).startsWith(QLatin1String("0 Record 6 of ")) && seen.at(0).contains(QLatin1String("(1.3.2.2)")) &&
+            QVERIFY2(seen.at(0).startsWith(QLatin1String("0 Record 6 of ")) && seen.at(0).contains(QLatin1String("(\"1.3.2.2\")")) &&
                          seen.at(0).contains(QLatin1String("out of range")),
                      qPrintable(seen.at(0)));
         QCOMPARE(course->find(QStringLiteral("1.3.2.2"))->Entered(), shown);

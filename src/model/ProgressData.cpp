@@ -64,20 +64,27 @@ bool readProgressData(const QString& filename, QObject* Menu, ProgressPosition& 
         if (number == 0)
             break;
         step([&] {
-            const ProgressRecord record = file.readRecord(number);
-            // The trees show a study time in whole seconds of 32 bits: one beyond them is this
-            // record's failure, said here, not a fill that would end at it with nothing said.
-            if (!roundsIntoInt32(record.TotalSeconds))
-                throw AutomationError(AutomationError::Overflow,
-                                      QStringLiteral("Record %1 of %2 (%3): the study time %4 seconds is out of range")
-                                          .arg(number)
-                                          .arg(filename, withoutTrailingSpaces(record.ItemKey))
-                                          .arg(record.TotalSeconds));
-            const QDateTime lastDate = dateFromOle(record.LastDate);
-            QObject* item = menuCollection(Menu).Item(withoutTrailingSpaces(record.ItemKey));
-            itemMember::TotalSeconds.write(item, record.TotalSeconds);
-            itemMember::LastDate.write(item, lastDate);
-            itemMember::Entered.write(item, true);
+            const ProgressRecord record = file.readRecord(number); // its failures name the record
+            const QString key = withoutTrailingSpaces(record.ItemKey);
+            // What fails after the record was read names it too: a bad header's records may all
+            // fail alike.
+            try {
+                // The trees show a study time in whole seconds of 32 bits: one beyond them is this
+                // record's failure, said here, not a fill that would end at it with nothing said.
+                if (!roundsIntoInt32(record.TotalSeconds))
+                    throw AutomationError(AutomationError::Overflow,
+                                          QStringLiteral("the study time %1 seconds is out of range")
+                                              .arg(record.TotalSeconds));
+                const QDateTime lastDate = dateFromOle(record.LastDate);
+                QObject* item = menuCollection(Menu).Item(key);
+                writeItem(item, itemMember::TotalSeconds, record.TotalSeconds);
+                writeItem(item, itemMember::LastDate, lastDate);
+                writeItem(item, itemMember::Entered, true);
+            } catch (const AutomationError& error) {
+                throw AutomationError(error.number(), QStringLiteral("Record %1 of %2 (\"%3\"): %4")
+                                                          .arg(number)
+                                                          .arg(filename, key, error.description()));
+            }
         });
     }
 
@@ -85,12 +92,12 @@ bool readProgressData(const QString& filename, QObject* Menu, ProgressPosition& 
     bool alreadyEntered = false;
     step([&] {
         unitItem = menuCollection(Menu).Item(position.unitKey);
-        alreadyEntered = toFlag(itemMember::Entered.read(unitItem));
+        alreadyEntered = itemFlag(unitItem, itemMember::Entered);
     });
     if (!alreadyEntered) {
         step([&] {
             if (unitEntered(Menu, position.unit))
-                itemMember::Entered.write(unitItem, true);
+                writeItem(unitItem, itemMember::Entered, true);
         });
     }
     return true;
@@ -108,7 +115,7 @@ UnitRuns::UnitRuns(ICollection& menu)
         const int count = menu.Count();
         m_unitAt.reserve(std::size_t(count));
         for (int position = 1; position <= count; ++position) {
-            const int unit = keys::unitFromIndexKey(toInt32(itemMember::IndexKey.read(menu.Item(position))));
+            const int unit = keys::unitFromIndexKey(itemInt32(menu.Item(position), itemMember::IndexKey, position));
             m_unitAt.push_back(unit);
             if (m_firstRun[std::size_t(unit)] == 0)
                 m_firstRun[std::size_t(unit)] = position;
@@ -145,7 +152,8 @@ bool UnitRuns::scanRun(qint16 unit, int first) const
         if (m_unitAt[std::size_t(position - 1)] != unit)
             return true;
         QObject* item = m_menu.Item(position);
-        if (toInt16(itemMember::ItemType.read(item)) == LessonItem && !toFlag(itemMember::Entered.read(item)))
+        if (itemInt16(item, itemMember::ItemType, position) == LessonItem &&
+            !itemFlag(item, itemMember::Entered, position))
             return false;
     }
 }

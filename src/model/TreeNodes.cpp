@@ -142,14 +142,14 @@ struct ItemHead {
     QString title;
 };
 
-ItemHead headOf(const QObject* item, qint32 indexKey)
+ItemHead headOf(const QObject* item, qint32 indexKey, int position)
 {
-    return {indexKey, toText(itemMember::ToolId.read(item)), toText(itemMember::Title.read(item))};
+    return {indexKey, itemText(item, itemMember::ToolId, position), itemText(item, itemMember::Title, position)};
 }
 
-qint32 indexKeyOf(const QObject* item)
+qint32 indexKeyOf(const QObject* item, int position)
 {
-    return toInt32(itemMember::IndexKey.read(item));
+    return itemInt32(item, itemMember::IndexKey, position);
 }
 
 QString numberText(qint32 number)
@@ -209,17 +209,17 @@ void describeUnitNodes(QObject* menuData, const SkinLook& look, const NodeSink& 
     const int count = collection.Count();
     for (int position = 1; position <= count; ++position) {
         QObject* item = collection.Item(position);
-        const ItemHead head = headOf(item, indexKeyOf(item));
-        if (toInt16(itemMember::ItemType.read(item)) != UnitItem)
+        const ItemHead head = headOf(item, indexKeyOf(item, position), position);
+        if (itemInt16(item, itemMember::ItemType, position) != UnitItem)
             continue;
         const int unit = keys::unitFromIndexKey(head.indexKey);
-        bool entered = toFlag(itemMember::Entered.read(item));
+        bool entered = itemFlag(item, itemMember::Entered, position);
         if (!entered) {
             // A unit whose lessons have all been entered counts as entered from now on.
             if (!unitRuns)
                 unitRuns.emplace(collection);
             entered = unitRuns->entered(qint16(unit));
-            itemMember::Entered.write(item, entered);
+            writeItem(item, itemMember::Entered, entered, position);
         }
         NodeDescription node = nodeOf(head, numberText(unit) + Tab + head.title, look.unit,
                                       entered ? look.enteredForeRGB : look.unit.foreRGB);
@@ -248,38 +248,39 @@ void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, c
     for (int position = 1; position <= count; ++position) {
         QObject* item = collection.Item(position);
         // Other units' items are skipped on their key alone: the lesson tree shows one unit of many.
-        const qint32 indexKey = indexKeyOf(item);
+        const qint32 indexKey = indexKeyOf(item, position);
         if (keys::unitFromIndexKey(indexKey) != unit)
             continue;
-        const ItemHead head = headOf(item, indexKey);
-        const qint16 itemType = toInt16(itemMember::ItemType.read(item));
+        const ItemHead head = headOf(item, indexKey, position);
+        const qint16 itemType = itemInt16(item, itemMember::ItemType, position);
         if (itemType == LessonItem) {
             QString text;
             text.reserve(head.title.size() + RoomBesideTitle);
             text += numberText(keys::itemFromIndexKey(head.indexKey));
             text += Tab;
             text += head.title;
-            const qint32 minutes = toInt32(itemMember::TotalMinutes.read(item));
+            const qint32 minutes = itemInt32(item, itemMember::TotalMinutes, position);
             if (minutes > 0) {
                 text += QLatin1String("\t\t\t");
                 studyTime.append(text, minutes);
             }
-            const bool entered = toFlag(itemMember::Entered.read(item));
+            const bool entered = itemFlag(item, itemMember::Entered, position);
             lastLessonKey = head.toolId;
             NodeDescription node =
                 nodeOf(head, std::move(text), look.lesson, entered ? look.enteredForeRGB : look.lesson.foreRGB);
             node.accessibleDescription = entered ? enteredDescription : notEnteredDescription;
             sink(node);
         } else if (itemType == ToolItem) {
-            const qint32 seconds = toInt32(itemMember::TotalSeconds.read(item));
-            const bool completed = toFlag(itemMember::Completed.call(item, completedArguments));
-            const bool entered = toFlag(itemMember::Entered.read(item));
+            const qint32 seconds = itemInt32(item, itemMember::TotalSeconds, position);
+            const bool completed = itemCompleted(item, completedArguments, position);
+            const bool entered = itemFlag(item, itemMember::Entered, position);
             QString text;
             text.reserve(head.title.size() + RoomBesideTitle);
             text += head.title;
             if (completed) {
                 text += Tab;
-                text += shortDates.of(itemMember::LastDate.read(item));
+                text += aboutItem(item, itemMember::LastDate.name(), position,
+                                  [&] { return shortDates.of(itemMember::LastDate.read(item)); });
                 text += Tab;
                 studyTime.append(text, seconds / 60);
             } else if (!entered) {

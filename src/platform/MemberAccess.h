@@ -27,6 +27,7 @@ public:
     }
     QVariant read(const QObject* object) const;
     void write(QObject* object, const QVariant& value) const;
+    const char* name() const { return m_name; }
 
 private:
     const QMetaProperty& propertyOf(const QObject* object) const;
@@ -49,6 +50,7 @@ public:
     }
     // As many arguments as the method has parameters.
     QVariant call(QObject* object, const QVariantList& arguments) const;
+    const char* name() const { return m_name; }
 
 private:
     const char* m_name;

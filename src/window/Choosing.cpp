@@ -95,7 +95,7 @@ void Choosing::unitClicked(TreeNode& Node)
     const SkinLook& look = m_trees.look;
     if (!m_SelectedUnitKey.isEmpty()) {
         TreeNode previous = m_trees.units->Nodes().Item(m_SelectedUnitKey);
-        const bool entered = toFlag(itemMember::Entered.read(menuCollection(m_trees.menuData).Item(m_SelectedUnitKey)));
+        const bool entered = itemFlag(menuCollection(m_trees.menuData).Item(m_SelectedUnitKey), itemMember::Entered);
         previous.setForeColor(entered ? look.enteredForeRGB : look.unit.foreRGB);
         previous.setBackColor(NoColor);
         previous.setAccessibleSelected(false);
@@ -123,8 +123,8 @@ void Choosing::tellChosen(TreeNode& unit)
 {
     QObject* item = menuCollection(m_trees.menuData).Item(unit.Key());
     unit.setAccessibleSelected(true);
-    unit.setAccessibleDescription(unitDescription(true, toFlag(itemMember::Entered.read(item))));
-    m_trees.lessons->setAccessibleName(lessonTreeName(toText(itemMember::Title.read(item))));
+    unit.setAccessibleDescription(unitDescription(true, itemFlag(item, itemMember::Entered)));
+    m_trees.lessons->setAccessibleName(lessonTreeName(itemText(item, itemMember::Title)));
 }
 
 void Choosing::SSLessonTree_NodeClick(TreeNode Node)
@@ -136,7 +136,7 @@ void Choosing::SSLessonTree_NodeClick(TreeNode Node)
         if (!ClickAccepted(m_trees.lessons, Node))
             return;
         QObject* item = menuCollection(m_trees.menuData).Item(Node.Key());
-        if (toInt16(itemMember::ItemType.read(item)) == ToolItem) {
+        if (itemInt16(item, itemMember::ItemType) == ToolItem) {
             Node.setSelected(false);
             return;
         }

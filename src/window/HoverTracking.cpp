@@ -67,7 +67,7 @@ void HoverTracking::hover(TreeControl* tree, qint16 itemType, Highlight& own, Hi
             return;
         }
         QObject* item = menuCollection(m_trees.menuData).Item(hit.Key());
-        if (toInt16(itemMember::ItemType.read(item)) != itemType) {
+        if (itemInt16(item, itemMember::ItemType) != itemType) {
             setMousePointer(MousePointer::Default);
             restore(tree, own);
             return;
