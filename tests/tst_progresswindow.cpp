@@ -5,11 +5,14 @@
 #include "ToolFixture.h"
 #include "TreeNodeOf.h"
 
+#include <tallyboard/IResTalk2.h>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTreeView>
 
 using namespace tallyboard;
@@ -147,6 +150,24 @@ class TestProgressWindow : public ToolTest {
         movePointer(viewport, at);
         QTest::mouseClick(viewport, Qt::LeftButton, {}, at);
     }
+    // Every node of both trees as the learner sees it: key, text, colours, open or not; and the
+    // trees' scroll positions.
+    QStringList view() const
+    {
+        QStringList lines;
+        for (const char* name : {"SSUnitTree", "SSLessonTree"}) {
+            QTreeView* shown = tree(name);
+            lines << QStringLiteral("%1 scrolled %2").arg(QLatin1String(name)).arg(shown->verticalScrollBar()->value());
+            for (QModelIndex index = shown->model()->index(0, 0); index.isValid(); index = shown->indexBelow(index))
+                lines << QStringLiteral("%1|%2|%3|%4|%5")
+                             .arg(index.data(Qt::UserRole).toString(), index.data(Qt::DisplayRole).toString())
+                             .arg(index.data(Qt::ForegroundRole).value<QBrush>().color().name())
+                             .arg(index.data(Qt::BackgroundRole).value<QBrush>().color().name())
+                             .arg(shown->isExpanded(index));
+        }
+        return lines;
+    }
+
     void deliver(const char* handler, ShownNode item)
     {
         QVERIFY(
@@ -214,6 +235,97 @@ private slots:
         QCOMPARE(current.font().pointSize(), setting("UnitFontSize"));
         QCOMPARE(current.font().bold(), toolWindow()->property("UnitAttrBold").toBool());
         QCOMPARE(backOf(tool), -1);
+    }
+
+    // The host writes new progress while the board is open: a reload shows what a fresh start on
+    // the same items shows after the learner's same clicks, and keeps those clicks.
+    void aReloadShowsWhatAFreshStartShows()
+    {
+        startWith(usualRecords(), headerFor(usualRecords()));
+        clickNode("SSUnitTree", QStringLiteral("1.2"));
+        clickNode("SSLessonTree", QStringLiteral("1.2.1"));
+        QVERIFY(node("SSLessonTree", "1.2.1").isExpanded());
+
+        // The learner's file as the host writes it later: more study in unit 2 and a new position
+        // in unit 1 (a file of its own, so that the first one is still checked unwritten).
+        QList<ProgressRecord> records = usualRecords();
+        records[0] = record(QStringLiteral("1.1.2.1"));
+        records[1] = record(QStringLiteral("1.2.1"), 600);
+        records << record(QStringLiteral("1.2.1.1"), 300, Day + 2);
+        const QString later = installation->toolFolder() + QStringLiteral("/Learner7/later/progress.dat");
+        QDir().mkpath(QFileInfo(later).path());
+        writeProgressFile(later, headerFor(records), records);
+        watchProgressFile(later);
+        auto* tool2 = qobject_cast<IResTalk2*>(object.get());
+        QVERIFY(tool2);
+        tool->Message(later);
+        tool2->Reload();
+        QCOMPARE(reports(*manager), QStringList());
+        QCOMPARE(course->find(QStringLiteral("1.2.1.1"))->TotalSeconds(), 300.0);
+        QVERIFY(node("SSLessonTree", "1.2.1").isExpanded()); // the learner's choice stays
+        QVERIFY(node("SSLessonTree", "1.2.1.1").text().contains(QLatin1String("00 Hr 05 Min")));
+        const QStringList reloaded = view();
+
+        // A new tool on the same items and file, and the same clicks.
+        tool->Shutdown();
+        object = CreateObject(QStringLiteral("Tallyboard.CTallyboard"));
+        tool = qobject_cast<IResTalk*>(object.get());
+        QVERIFY(init(4));
+        tool->Message(later);
+        tool->Message(QVariant::fromValue<QObject*>(course.get()));
+        clickNode("SSUnitTree", QStringLiteral("1.2"));
+        clickNode("SSLessonTree", QStringLiteral("1.2.1"));
+        QCOMPARE(reloaded, view());
+    }
+
+    // Both trees scrolled: a reload keeps where each one was.
+    void aReloadKeepsTheScrollPositions()
+    {
+        QJsonArray items;
+        for (int unit = 1; unit <= 40; ++unit) {
+            items.append(QJsonObject{{"ToolId", QStringLiteral("1.%1").arg(unit)}, {"ItemType", 1},
+                                     {"Title", QStringLiteral("Unit %1").arg(unit)}});
+            for (int lesson = 1; lesson <= (unit == 2 ? 30 : 1); ++lesson)
+                items.append(QJsonObject{{"ToolId", QStringLiteral("1.%1.%2").arg(unit).arg(lesson)},
+                                         {"ItemType", 0},
+                                         {"Title", QStringLiteral("Lesson %1").arg(lesson)}});
+        }
+        const QByteArray longCourse = QJsonDocument(QJsonObject{{"title", "long"}, {"items", items}}).toJson();
+        const QList<ProgressRecord> records{record(QStringLiteral("1.2.1"))};
+        QDir().mkpath(QFileInfo(progressPath()).path());
+        writeProgressFile(progressPath(), headerFor(records), records);
+        startSmall(4, longCourse);
+        QTreeView* units = tree("SSUnitTree");
+        QTreeView* lessons = tree("SSLessonTree");
+        QVERIFY(units->verticalScrollBar()->maximum() > 5);
+        QVERIFY(lessons->verticalScrollBar()->maximum() > 5);
+        units->verticalScrollBar()->setValue(5);
+        lessons->verticalScrollBar()->setValue(4);
+        qobject_cast<IResTalk2*>(object.get())->Reload();
+        QCOMPARE(reports(*manager), QStringList());
+        QCOMPARE(units->verticalScrollBar()->value(), 5);
+        QCOMPARE(lessons->verticalScrollBar()->value(), 4);
+    }
+
+    // The unit chosen last is gone from the menu data: the reload chooses the learner's current
+    // unit, as a start does.
+    void aReloadWithoutTheChosenUnit()
+    {
+        startWith(usualRecords(), headerFor(usualRecords()));
+        auto* tool2 = qobject_cast<IResTalk2*>(object.get());
+        QVERIFY(tool2);
+        clickNode("SSUnitTree", QStringLiteral("1.4"));
+        const QByteArray withoutUnitFour =
+            QByteArray(SmallCourse).replace(R"({"ToolId": "1.4", "ItemType": 1, "Title": "Four"},)", "");
+        QVERIFY(withoutUnitFour.size() < SmallCourse.size());
+        auto shown = std::move(course); // the tool's items until the new ones are given
+        course = readCourse(withoutUnitFour, QStringLiteral("small course")).items;
+        tool->Message(QVariant::fromValue<QObject*>(course.get()));
+        tool2->Reload();
+        QCOMPARE(reports(*manager), QStringList());
+        QCOMPARE(topLevelKeys("SSUnitTree"), (QStringList{"1.1", "1.2", "1.3"}));
+        QCOMPARE(topLevelKeys("SSLessonTree"), (QStringList{"1.3.1", "1.3.2"}));
+        QVERIFY(node("SSLessonTree", "1.3.2").isExpanded());
     }
 
     void studyTimesOfLessons()

@@ -12,4 +12,6 @@
 // of the process (a host registers its own classes that way), then in the "tallyboard" folder
 // inside each of QCoreApplication::libraryPaths(), then in those folders themselves. The caller
 // owns the object. Throws AutomationError 429 when nobody serves the identifier.
+// "Tallyboard.CTallyboard" makes the tool: an object with the interfaces IResTalk and IResTalk2,
+// as its plug-in's metadata lists them ("Interfaces").
 TALLYBOARD_INTERFACES_EXPORT std::unique_ptr<QObject> CreateObject(const QString& progId);

@@ -9,5 +9,6 @@
 #include <tallyboard/IInfoRequest3.h>
 #include <tallyboard/IPathInfo.h>
 #include <tallyboard/IResTalk.h>
+#include <tallyboard/IResTalk2.h>
 #include <tallyboard/IToolManager.h>
 #include <tallyboard/Version.h>

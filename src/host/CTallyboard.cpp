@@ -8,6 +8,7 @@
 
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/CreateObject.h>
+#include <tallyboard/Version.h>
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -337,6 +338,22 @@ qint32 CTallyboard::DirectConnect(QObject*, const QString&)
 QString CTallyboard::ID() const
 {
     return m_ResID;
+}
+
+QWidget* CTallyboard::window() const
+{
+    return m_MyForm.data();
+}
+
+void CTallyboard::Reload()
+{
+    requireInitialised();
+    form().Reload();
+}
+
+QString CTallyboard::version() const
+{
+    return QStringLiteral(TALLYBOARD_VERSION_STRING);
 }
 
 void CTallyboard::relayUserClose()

@@ -4,6 +4,7 @@
 #include <tallyboard/IInfoRequest3.h>
 #include <tallyboard/IPathInfo.h>
 #include <tallyboard/IResTalk.h>
+#include <tallyboard/IResTalk2.h>
 #include <tallyboard/IToolManager.h>
 
 #include "ToolServices.h"
@@ -18,10 +19,11 @@ namespace tallyboard {
 class frmTallyboard;
 
 // The tool as the host sees it: created by its identifier "Tallyboard.CTallyboard", driven through
-// IResTalk; it owns the tool's window and passes the window's close requests to the host.
-class CTallyboard : public QObject, public IResTalk {
+// IResTalk (and IResTalk2); it owns the tool's window and passes the window's close requests to
+// the host.
+class CTallyboard : public QObject, public IResTalk, public IResTalk2 {
     Q_OBJECT
-    Q_INTERFACES(IResTalk)
+    Q_INTERFACES(IResTalk IResTalk2)
 
 public:
     CTallyboard();
@@ -38,6 +40,10 @@ public:
     void Move(float Left, const QVariant& Top = {}, const QVariant& Width = {},
               const QVariant& Height = {}) override;
     QString ID() const override;
+
+    QWidget* window() const override;
+    void Reload() override;
+    QString version() const override;
 
 private:
     void attachWindow();

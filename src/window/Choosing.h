@@ -27,6 +27,8 @@ public:
     void chooseUnit(const TreeNode& unit);
     // Nothing chosen, as before the first unit.
     void reset();
+    // The chosen unit's key; empty before the first.
+    QString chosenUnitKey() const { return m_SelectedUnitKey; }
 
     // The re-entry guards, for the window's properties.
     bool programmaticClick() const { return m_ProgrammaticClick; }

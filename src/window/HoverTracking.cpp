@@ -40,6 +40,21 @@ void HoverTracking::unitChosen()
     m_unit.back = m_trees.look.selectedBackRGB;
 }
 
+void HoverTracking::treesRefilled()
+{
+    m_lesson.key.clear();
+    m_unit.key.clear();
+    for (TreeControl* tree : {m_trees.units, m_trees.lessons}) {
+        const QPoint at = tree->viewport()->mapFromGlobal(QCursor::pos());
+        if (!tree->isVisible() || !tree->viewport()->rect().contains(at))
+            continue;
+        if (tree == m_trees.units)
+            SSUnitTree_MouseMove(0, 0, float(at.x()), float(at.y()));
+        else
+            SSLessonTree_MouseMove(0, 0, float(at.x()), float(at.y()));
+    }
+}
+
 void HoverTracking::restore(TreeControl* tree, const Highlight& highlight)
 {
     if (highlight.key.isEmpty())

@@ -21,6 +21,9 @@ public:
     // A unit was chosen: the lesson tree is refilled, so no lesson stays highlighted, and the
     // unit's highlight, when it ends, gives back the selection colours.
     void unitChosen();
+    // Both trees were filled again (a reload): no node keeps a highlight from before, and the
+    // node under the pointer is highlighted as a move onto it would highlight it.
+    void treesRefilled();
 
 public slots:
     // The event handlers of the trees, the window and its timer, by their design names.

@@ -1,10 +1,17 @@
-// Filling the unit and lesson trees with the nodes the model describes.
+// Filling the unit and lesson trees with the nodes the model describes, at the start and again
+// at a reload.
 #include "frmTallyboard.h"
 
 #include "model/TreeNodes.h"
 #include "platform/MousePointer.h"
+#include "window/Choosing.h"
+#include "window/HoverTracking.h"
+#include "window/ReportCodes.h"
+
+#include <tallyboard/AutomationError.h>
 
 #include <QScopeGuard>
+#include <QScrollBar>
 
 namespace tallyboard {
 
@@ -24,7 +31,82 @@ void addNode(TreeControl* tree, const NodeDescription& description)
 
 } // namespace
 
-void frmTallyboard::FillUnitTree(QObject* MenuData)
+namespace {
+
+bool hasNode(const TreeControl* tree, const QString& key)
+{
+    try {
+        return bool(tree->Nodes().Item(key));
+    } catch (const AutomationError&) {
+        return false;
+    }
+}
+
+// The keys of a tree's open top-level nodes, and its scroll position.
+struct TreeView {
+    QStringList open;
+    int scrolled = 0;
+};
+
+TreeView viewOf(const TreeControl* tree)
+{
+    TreeView view;
+    const QAbstractItemModel* model = tree->model();
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex node = model->index(row, 0);
+        if (tree->isExpanded(node))
+            view.open << node.data(Qt::UserRole).toString();
+    }
+    view.scrolled = tree->verticalScrollBar()->value();
+    return view;
+}
+
+void restoreView(TreeControl* tree, const TreeView& view, bool reopen)
+{
+    if (reopen) {
+        const QAbstractItemModel* model = tree->model();
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex node = model->index(row, 0);
+            tree->setExpanded(node, view.open.contains(node.data(Qt::UserRole).toString()));
+        }
+    }
+    tree->doItemsLayout(); // the scroll range of the new nodes, before the value is set
+    tree->verticalScrollBar()->setValue(view.scrolled);
+}
+
+} // namespace
+
+void frmTallyboard::Reload()
+{
+    if (!m_Started || !m_MenuData)
+        return;
+    const QString chosenUnit = m_Choosing->chosenUnitKey();
+    const TreeView units = viewOf(SSUnitTree);
+    const TreeView lessons = viewOf(SSLessonTree);
+    m_Choosing->reset();
+    m_CurrentUnit = 0;
+    m_CurrentUnitKey.clear();
+    m_CurrentLessonKey.clear();
+    // Each step reported as the start's are, and the next one taken.
+    const auto step = [this](const auto& work) {
+        try {
+            work();
+        } catch (const AutomationError& error) {
+            ReportError(ReportCode::StartupStep, error.description());
+        }
+    };
+    step([this] { UpdateProgressData(m_ProgressDataFile, m_MenuData); });
+    step([&] { FillUnitTree(m_MenuData, chosenUnit); });
+    if (m_Choosing->chosenUnitKey().isEmpty()) {
+        SSLessonTree->Nodes().Clear(); // no unit chosen, as at a start without one
+        lblMessage->show();
+    }
+    restoreView(SSUnitTree, units, false);
+    restoreView(SSLessonTree, lessons, !chosenUnit.isEmpty() && m_Choosing->chosenUnitKey() == chosenUnit);
+    m_Hover->treesRefilled();
+}
+
+void frmTallyboard::FillUnitTree(QObject* MenuData, const QString& unitKey)
 {
     setMousePointer(MousePointer::Hourglass);
     SSUnitTree->setRedraw(false);
@@ -38,8 +120,11 @@ void frmTallyboard::FillUnitTree(QObject* MenuData)
     if (m_CurrentUnit > 0) {
         TreeNode current = SSUnitTree->Nodes().Item(m_CurrentUnitKey);
         current.setExpanded(true);
-        m_Choosing->chooseUnit(current);
+        if (unitKey.isEmpty() || !hasNode(SSUnitTree, unitKey))
+            m_Choosing->chooseUnit(current);
     }
+    if (!unitKey.isEmpty() && hasNode(SSUnitTree, unitKey))
+        m_Choosing->chooseUnit(SSUnitTree->Nodes().Item(unitKey));
 }
 
 void frmTallyboard::FillLessonTree(QObject* MenuData, qint16 Unit)

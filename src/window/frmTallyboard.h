@@ -90,6 +90,10 @@ public:
     void setUserName(const QString& name);
 
     void Startup();
+    // After the start: the progress file read again onto the menu data's items and the trees
+    // filled as a fresh start would fill them, keeping the chosen unit, the open lessons and
+    // where each tree was scrolled, where they still exist. Before the start it does nothing.
+    void Reload();
 
     // Reads the learner's progress onto the menu's items and the current position; false when
     // nothing could be read (each failure is reported to the manager). Startup calls it.
@@ -149,7 +153,8 @@ private:
     QStringList lessonColumnHeadings() const;
 
     // The trees filled with the nodes the model describes (window/TreeFill.cpp).
-    void FillUnitTree(QObject* MenuData);
+    // Chooses the unit of unitKey when there is one (a reload's), else the learner's current unit.
+    void FillUnitTree(QObject* MenuData, const QString& unitKey = QString());
     void FillLessonTree(QObject* MenuData, qint16 Unit);
 
     void ReportError(qint32 code, const QString& text);
