@@ -19,6 +19,7 @@
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/CreateObject.h>
 #include <tallyboard/IResTalk.h>
+#include <tallyboard/IResTalk2.h>
 #include <tallyboard/Version.h>
 
 #include <QApplication>
@@ -456,6 +457,22 @@ void HostSession::callTool(const std::function<void(IResTalk&)>& call)
     call(*tool);
 }
 
+void HostSession::callTool2(const std::function<void(IResTalk2&)>& call)
+{
+    callTool([&](IResTalk&) {
+        auto* tool = qobject_cast<IResTalk2*>(m_manager->tool());
+        if (!tool)
+            throw AutomationError(AutomationError::TypeMismatch, QStringLiteral("The tool has no IResTalk2"));
+        call(*tool);
+    });
+}
+
+QWidget* HostSession::toolWindow() const
+{
+    const auto* tool = qobject_cast<IResTalk2*>(m_manager->tool());
+    return tool ? tool->window() : nullptr;
+}
+
 QObject* HostSession::menuData() const
 {
     return m_course.get();
@@ -474,7 +491,7 @@ QStringList HostSession::findFilesRead() const
 
 void HostSession::writeScreenshot(const QString& path)
 {
-    QWidget* window = findToolWindow();
+    QWidget* window = toolWindow();
     if (!window)
         throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The tool has no window"));
     // Drawn in memory: Qt's PNG writer never meets the file itself.
@@ -510,7 +527,7 @@ QByteArray HostSession::reportText() const
     out.key("hostEnabled"_L1);
     out.value(m_window->isEnabled());
     out.key("window"_L1);
-    out.value(windowReport(findToolWindow()));
+    out.value(windowReport(toolWindow()));
     out.key("hostWindow"_L1);
     out.value(QJsonValue(hostWindowReport(m_window.get())));
     out.key("menu"_L1);
@@ -535,7 +552,7 @@ QString HostSession::summary() const
                       .arg(m_options.initType);
     out += QStringLiteral("Course: %1\nProgress: %2\nTools: %3\n")
                .arg(m_options.courseFile, m_options.progressFile, m_options.toolsFolder);
-    out += describeWindow(findToolWindow(), m_course.get());
+    out += describeWindow(toolWindow(), m_course.get());
     const QList<HostCall>& calls = m_manager->calls();
     out += calls.isEmpty() ? QStringLiteral("Calls on the host: none\n")
                            : QStringLiteral("Calls on the host (%1):\n").arg(calls.size());

@@ -70,6 +70,8 @@ public:
     int run();
 
     void callTool(const std::function<void(IResTalk&)>& call) override;
+    void callTool2(const std::function<void(IResTalk2&)>& call) override;
+    QWidget* toolWindow() const override;
     QObject* menuData() const override;
     void writeReport(const QString& path) override;
     void writeScreenshot(const QString& path) override;

@@ -6,6 +6,7 @@
 
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/IResTalk.h>
+#include <tallyboard/IResTalk2.h>
 
 #include <QAbstractButton>
 #include <QCoreApplication>
@@ -63,6 +64,7 @@ constexpr StepName StepNames[] = {
     {Kind::Show, "show", Arguments::None},
     {Kind::Hide, "hide", Arguments::None},
     {Kind::Startup, "startup", Arguments::None},
+    {Kind::Reload, "reload", Arguments::None},
     {Kind::Shutdown, "shutdown", Arguments::None},
     {Kind::Wait, "wait", Arguments::Numbers},
     {Kind::Report, "report", Arguments::Text},
@@ -229,9 +231,9 @@ void settle()
         QCoreApplication::processEvents();
 }
 
-QWidget* requireWindow()
+QWidget* requireWindow(const ScriptHost& host)
 {
-    QWidget* window = findToolWindow();
+    QWidget* window = host.toolWindow();
     if (!window)
         throw AutomationError(AutomationError::ObjectRequired, QStringLiteral("The tool has no window"));
     return window;
@@ -244,9 +246,9 @@ QWidget* requireShown(QWidget* widget, const QString& what)
     return widget;
 }
 
-QTreeView* requireTree(bool units)
+QTreeView* requireTree(const ScriptHost& host, bool units)
 {
-    QWidget* window = requireWindow();
+    QWidget* window = requireWindow(host);
     QTreeView* tree = units ? unitTreeOf(window) : lessonTreeOf(window);
     if (!tree)
         throw AutomationError(AutomationError::ObjectRequired,
@@ -271,9 +273,9 @@ QPoint rowMiddle(QTreeView* tree, const QString& key)
     return row.center();
 }
 
-QAbstractButton* requireExitButton()
+QAbstractButton* requireExitButton(const ScriptHost& host)
 {
-    QAbstractButton* button = exitButtonOf(requireWindow());
+    QAbstractButton* button = exitButtonOf(requireWindow(host));
     if (!button)
         throw AutomationError(AutomationError::ObjectRequired,
                               QStringLiteral("The window has no exit button"));
@@ -393,27 +395,27 @@ void ScriptRunner::execute(const ScriptStep& step)
     switch (step.kind) {
     case Kind::ClickUnit:
     case Kind::ClickLesson: {
-        QTreeView* tree = requireTree(step.kind == Kind::ClickUnit);
+        QTreeView* tree = requireTree(m_host, step.kind == Kind::ClickUnit);
         clickAt(tree->viewport(), rowMiddle(tree, step.text));
         break;
     }
     case Kind::HoverUnit:
     case Kind::HoverLesson: {
-        QTreeView* tree = requireTree(step.kind == Kind::HoverUnit);
+        QTreeView* tree = requireTree(m_host, step.kind == Kind::HoverUnit);
         movePointer(tree->viewport(), rowMiddle(tree, step.text));
         break;
     }
     case Kind::HoverWindow:
-        movePointer(requireShown(requireWindow(), QStringLiteral("The tool's window")),
+        movePointer(requireShown(requireWindow(m_host), QStringLiteral("The tool's window")),
                     QPoint(int(step.numbers.at(0)), int(step.numbers.at(1))), Reach::AnythingThere);
         break;
     case Kind::HoverExit: {
-        QAbstractButton* exit = requireExitButton();
+        QAbstractButton* exit = requireExitButton(m_host);
         movePointer(requireShown(exit, QStringLiteral("The exit button")), exit->rect().center());
         break;
     }
     case Kind::PressExit: {
-        QAbstractButton* exit = requireExitButton();
+        QAbstractButton* exit = requireExitButton(m_host);
         clickAt(requireShown(exit, QStringLiteral("The exit button")), exit->rect().center());
         break;
     }
@@ -421,7 +423,7 @@ void ScriptRunner::execute(const ScriptStep& step)
         leaveWindows();
         break;
     case Kind::Close: {
-        QWidget* window = requireWindow();
+        QWidget* window = requireWindow(m_host);
         if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
             sub->close();
         else
@@ -430,7 +432,7 @@ void ScriptRunner::execute(const ScriptStep& step)
     }
     case Kind::KeyUnit:
     case Kind::KeyLesson: {
-        QTreeView* tree = requireTree(step.kind == Kind::KeyUnit);
+        QTreeView* tree = requireTree(m_host, step.kind == Kind::KeyUnit);
         requireShown(tree, tree->objectName());
         QTest::keyClick(tree, step.key.key(), step.key.keyboardModifiers());
         break;
@@ -471,6 +473,9 @@ void ScriptRunner::execute(const ScriptStep& step)
         break;
     case Kind::Startup:
         m_host.callTool([](IResTalk& tool) { tool.Startup(); });
+        break;
+    case Kind::Reload:
+        m_host.callTool2([](IResTalk2& tool) { tool.Reload(); });
         break;
     case Kind::Shutdown:
         m_host.callTool([](IResTalk& tool) { tool.Shutdown(); });
@@ -522,7 +527,7 @@ void ScriptRunner::clickAt(QWidget* widget, QPoint at)
 
 void ScriptRunner::leaveWindows()
 {
-    const QWidget* window = findToolWindow();
+    const QWidget* window = m_host.toolWindow();
     m_pointer.leave(window ? outerGeometryOnScreen(window) : QRect());
 }
 

@@ -11,6 +11,8 @@
 #include <functional>
 
 class IResTalk;
+class IResTalk2;
+class QWidget;
 class QWidget;
 class QWindow;
 
@@ -39,6 +41,7 @@ struct ScriptStep {
         Show,
         Hide,
         Startup,
+        Reload,
         Shutdown,
         Wait,
         Report,
@@ -72,6 +75,10 @@ public:
 
     // Makes a call on the attached tool; AutomationError 424 when there is none.
     virtual void callTool(const std::function<void(IResTalk&)>& call) = 0;
+    // The same through the tool's second interface; 13 when it has none.
+    virtual void callTool2(const std::function<void(IResTalk2&)>& call) = 0;
+    // The attached tool's window (IResTalk2::window()), or null.
+    virtual QWidget* toolWindow() const = 0;
     virtual QObject* menuData() const = 0;
     virtual void writeReport(const QString& path) = 0;
     virtual void writeScreenshot(const QString& path) = 0;

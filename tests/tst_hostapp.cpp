@@ -785,6 +785,21 @@ private slots:
         QCOMPARE(after[QStringLiteral("hostEnabled")], QJsonValue(true));
     }
 
+    // The reload step reads the learner's file again through IResTalk2; the unit the learner
+    // chose stays chosen.
+    void reloadStepKeepsTheChosenUnit()
+    {
+        const Run run = runScript("click unit 1.2\nreload\nreport after.json\n", {"--init-type", "2"});
+        QCOMPARE(run.status, 0);
+        const QJsonObject after = readJson(path(QStringLiteral("after.json")));
+        QCOMPARE(after[QStringLiteral("script")].toArray().size(), 0);
+        const QJsonArray lessons = after[QStringLiteral("window")][QStringLiteral("lessonTree")][QStringLiteral("nodes")].toArray();
+        QVERIFY(!lessons.isEmpty());
+        for (const QJsonValue lesson : lessons)
+            QVERIFY2(lesson[QStringLiteral("key")].toString().startsWith(QLatin1String("1.2.")),
+                     qPrintable(lesson[QStringLiteral("key")].toString()));
+    }
+
     void failingStepIsRecordedAndTheScriptGoesOn()
     {
         const Run run = runScript("# the unit tree has no such node\n"
