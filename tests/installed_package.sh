@@ -125,6 +125,7 @@ placed_by_message() {
     run_example --position 1500,3000 && grep -qx 'ReportShutdown(Tallyboard, 1500, 3000, 9600, 7200)' "$scratch/example.out"
 }
 check "the minimal host's position message places the window" placed_by_message
+check "the minimal host reloads the learner's file through IResTalk2" run_example --reload
 
 # A host without CMake: pkg-config's flags alone compile and link against the contract, with
 # QtCore and QtGui only (no header of the contract needs QtWidgets).

@@ -24,21 +24,18 @@ Q_IMPORT_PLUGIN(InfoRequesterFactory)
 
 namespace {
 
-// What the learner sees, read as any host may: through the window's object names and the
-// trees' models (column 0 holds a node's text, and its ToolId in Qt::UserRole).
-void printTool()
+// What the learner sees, read as any host may: the tool's window (IResTalk2::window()), its
+// controls by object name and the trees' models (column 0 holds a node's text, and its ToolId in
+// Qt::UserRole).
+void printTool(const QWidget* window)
 {
-    for (QWidget* window : QApplication::allWidgets()) {
-        if (window->objectName() != QLatin1String("frmTallyboard"))
-            continue;
-        std::printf("Window: %s, %d x %d\n", window->isVisible() ? "shown" : "hidden", window->width(),
-                    window->height());
-        const QAbstractItemModel* units = window->findChild<QAbstractItemView*>("SSUnitTree")->model();
-        for (int row = 0; row < units->rowCount(); ++row) {
-            const QModelIndex unit = units->index(row, 0);
-            std::printf("Unit %s:%s\n", qUtf8Printable(unit.data(Qt::UserRole).toString()),
-                        qUtf8Printable(unit.data().toString().replace(u'\t', u' ')));
-        }
+    std::printf("Window: %s, %d x %d\n", window->isVisible() ? "shown" : "hidden", window->width(),
+                window->height());
+    const QAbstractItemModel* units = window->findChild<QAbstractItemView*>("SSUnitTree")->model();
+    for (int row = 0; row < units->rowCount(); ++row) {
+        const QModelIndex unit = units->index(row, 0);
+        std::printf("Unit %s:%s\n", qUtf8Printable(unit.data(Qt::UserRole).toString()),
+                    qUtf8Printable(unit.data().toString().replace(u'\t', u' ')));
     }
 }
 
@@ -55,7 +52,8 @@ int main(int argc, char** argv)
     const QCommandLineOption topLevel("top-level", "Show the tool as a window of its own (InitType 2).");
     const QCommandLineOption position("position", "Move the tool's window there once it shows (twips).", "LEFT,TOP");
     const QCommandLineOption quitAfterStart("quit-after-start", "Close the tool and exit once it shows.");
-    parser.addOptions({tools, topLevel, position, quitAfterStart});
+    const QCommandLineOption reload("reload", "Read the progress file again once the tool shows.");
+    parser.addOptions({tools, topLevel, position, quitAfterStart, reload});
     parser.process(app);
     if (parser.positionalArguments().size() != 1 || !parser.isSet(tools))
         parser.showHelp(2);
@@ -100,13 +98,16 @@ int main(int argc, char** argv)
             // The left and top edges are elements 1 and 2; element 0 is not used.
             talk->Message(QVariantList{QVariant(), at.value(0).toFloat(), at.value(1).toFloat()});
         }
+        // What the host wrote into the learner's file since, shown without a new start.
+        if (parser.isSet(reload))
+            qobject_cast<IResTalk2*>(tool.get())->Reload();
     } catch (const AutomationError& error) {
         std::fprintf(stderr, "minimal-host: error %d: %s\n", error.number(), qUtf8Printable(error.description()));
         return 1;
     }
 
     if (parser.isSet(quitAfterStart)) {
-        printTool();
+        printTool(qobject_cast<IResTalk2*>(tool.get())->window());
         QTimer::singleShot(0, &app, closeTool);
     }
     return app.exec();
