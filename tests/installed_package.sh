@@ -127,6 +127,19 @@ placed_by_message() {
 check "the minimal host's position message places the window" placed_by_message
 check "the minimal host reloads the learner's file through IResTalk2" run_example --reload
 
+# Every call of the contract in every state, through the installed package alone, against the
+# guide's table.
+contract=$scratch/contract
+contract_table() {
+    cmake -S "$source/tests/contract" -B "$contract" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_CXX_FLAGS="${EXTRA_CXX_FLAGS:-}" -DCMAKE_EXE_LINKER_FLAGS="${EXTRA_CXX_FLAGS:-}" >/dev/null &&
+        cmake --build "$contract" >/dev/null &&
+        QT_QPA_PLATFORM=offscreen "$contract/contract-table" "$source/docs/integrating.md" "$sample/tools" \
+            "$scratch/learners/Contract/progress.dat"
+}
+mkdir -p "$scratch/learners/Contract"
+check "every call in every state does what the guide's table says" contract_table
+
 # A host without CMake: pkg-config's flags alone compile and link against the contract, with
 # QtCore and QtGui only (no header of the contract needs QtWidgets).
 pkg_config_program() {

@@ -76,8 +76,13 @@ int main(int argc, char** argv)
     IResTalk* talk = nullptr;
 
     const auto closeTool = [&] {
-        if (talk)
-            talk->Shutdown(); // the tool hides its window and calls ReportShutdown
+        try {
+            if (talk)
+                talk->Shutdown(); // the tool hides its window and calls ReportShutdown
+        } catch (const AutomationError& error) {
+            // 424: the window went with a parent of the host's; there is nothing left to shut down.
+            std::fprintf(stderr, "minimal-host: Shutdown: %s\n", qUtf8Printable(error.description()));
+        }
         talk = nullptr;
         tool.reset(); // releasing the object destroys its window
         app.quit();
