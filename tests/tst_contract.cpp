@@ -2,6 +2,9 @@
 // it. A call that fails leaves nothing behind for a later one, and the host gets its window back.
 #include "ToolFixture.h"
 
+#include <QLayout>
+#include <QMenuBar>
+#include <QStyle>
 #include <QTreeView>
 
 using namespace tallyboard;
@@ -65,6 +68,38 @@ private slots:
         QCOMPARE(tree("SSUnitTree")->model()->rowCount(), unitsOf(*course));
         QVERIFY(toolWindow()->isVisible());
         QVERIFY(host->isEnabled());
+    }
+
+    // Where the window starts, as the guide says: centred on the available area less a title
+    // bar, moved down by what the main form has above its client area (offscreen, no frame: its
+    // menu bar). The figures the guide gives are these.
+    void theWindowStartsBelowTheMainFormsMenuBar_data()
+    {
+        QTest::addColumn<bool>("menuBar");
+        QTest::addColumn<int>("offset"); // pixels below the centre of the available area
+        QTest::newRow("with a menu bar") << true << 7;
+        QTest::newRow("without") << false << -12;
+    }
+    void theWindowStartsBelowTheMainFormsMenuBar()
+    {
+        QFETCH(bool, menuBar);
+        QFETCH(int, offset);
+        if (menuBar) {
+            host->menuBar()->addMenu(QStringLiteral("&Tools")); // an empty menu bar takes no room
+            host->layout()->activate();
+        } else {
+            host->setMenuWidget(nullptr);
+        }
+        QCOMPARE(host->menuWidget() != nullptr, menuBar);
+        QVERIFY(init(2));
+        start();
+        const int titleBar = QApplication::style()->pixelMetric(QStyle::PM_TitleBarHeight);
+        const int menu = menuBar ? host->menuWidget()->height() : 0;
+        const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+        const int centred = available.height() / 2 - 240;
+        const int top = toolWindow()->frameGeometry().top() - available.top();
+        QCOMPARE(top - centred, menu - titleBar / 2);
+        QCOMPARE(top - centred, offset);
     }
 };
 
