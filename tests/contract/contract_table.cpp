@@ -154,6 +154,13 @@ const std::vector<std::pair<QString, Step>>& states()
              host.start();
              host.talk().Hide();
          }},
+        {QStringLiteral("shown again"),
+         [](Host& host) {
+             host.init();
+             host.start();
+             host.talk().Hide();
+             host.talk().Show();
+         }},
         {QStringLiteral("shut down"),
          [](Host& host) {
              host.init();
