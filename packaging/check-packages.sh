@@ -96,7 +96,7 @@ files() {
 }
 headers=()
 for header in AutomationError CreateObject Export IClassFactory ICollection IInfoRequest2 IInfoRequest3 \
-    IPathInfo IResTalk IToolManager Tallyboard Version; do
+    IPathInfo IResTalk IResTalk2 IToolManager Tallyboard Version; do
     headers+=("usr/include/tallyboard/$header.h")
 done
 sample=usr/share/tallyboard/sample
