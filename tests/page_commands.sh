@@ -52,17 +52,18 @@ installed() {
 check "an install into a prefix of one's own gives the files the front page lists" installed
 
 pkg_config() {
-    export PKG_CONFIG_PATH=$HOME/tallyboard/lib/pkgconfig
+    export PKG_CONFIG_PATH="$HOME/tallyboard/lib/pkgconfig"
     printf '#include <tallyboard/Tallyboard.h>\n#include <QApplication>\nint main(int c, char** v) { QApplication a(c, v); return 0; }\n' >host.cpp
-    c++ -std=c++17 host.cpp $(pkg-config --cflags --libs tallyboard-interfaces Qt6Widgets) &&
+    c++ -std=c++17 -fPIC host.cpp $(pkg-config --cflags --libs tallyboard-interfaces Qt6Widgets) -Wl,-rpath,"$(pkg-config --variable=libdir tallyboard-interfaces)" &&
         [ -x a.out ] &&
+        env -u LD_LIBRARY_PATH QT_QPA_PLATFORM=offscreen ./a.out &&
         plugins=$(pkg-config --variable=plugindir tallyboard-interfaces) &&
         [ "$(realpath "$plugins")" = "$HOME/tallyboard/lib/qt6/plugins/tallyboard" ]
 }
 # A sanitizer build's library links only with the sanitizers' flags, which the page's line has not:
 # installed_package.sh builds with them.
 if [ -z "${EXTRA_CXX_FLAGS:-}" ]; then
-    check "a host compiles with pkg-config's flags, which name the plug-in's folder" pkg_config
+    check "a host compiles with pkg-config's flags, runs from its run path, and they name the plug-in's folder" pkg_config
 fi
 
 # docs/developing.md

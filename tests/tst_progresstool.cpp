@@ -304,11 +304,16 @@ private slots:
         QVERIFY(!QFileInfo::exists(file));
     }
 
-    void describeNeedsAHeader()
+    // An empty file is what the tool makes for a new learner: no progress yet. Anything shorter
+    // than a header is no progress file.
+    void describeNeedsAHeaderOrNothing()
     {
-        const QString file = path(QStringLiteral("empty.dat"));
-        QVERIFY(testing::writeFile(file, QByteArray()));
-        QCOMPARE(failureOf([&] { describe(file); }).number(), int(AutomationError::InputPastEndOfFile));
+        const QString empty = path(QStringLiteral("empty.dat"));
+        QVERIFY(testing::writeFile(empty, QByteArray()));
+        QCOMPARE(describe(empty), json(R"({"items": []})"));
+        const QString cut = path(QStringLiteral("cut.dat"));
+        QVERIFY(testing::writeFile(cut, QByteArray(10, '\0')));
+        QCOMPARE(failureOf([&] { describe(cut); }).number(), int(AutomationError::InputPastEndOfFile));
     }
 
     void describeLeavesOutMissingRecords()

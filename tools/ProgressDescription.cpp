@@ -69,6 +69,10 @@ QJsonDocument describeWith(const QString& file, const LeaveOut& leaveOut)
     ProgressFile progress;
     if (!progress.open(file))
         throw AutomationError(AutomationError::BadFileName, progress.errorString());
+    // The tool makes a new learner's file empty: a learner with no progress yet, as the tool
+    // reads it, not a file cut short.
+    if (progress.length() == 0)
+        return QJsonDocument(QJsonObject{{ItemsMember, QJsonArray()}});
     const ProgressHeader header = progress.readHeader();
 
     // Any file of 56 bytes or more has a header; one whose named records all fail to read is not a

@@ -202,6 +202,11 @@ const std::vector<std::pair<QString, Call>>& calls()
              host.talk().Message(QVariant::fromValue<QObject*>(host.menu.get()));
              return QString();
          }},
+        {QStringLiteral("`Message(nothing)`"),
+         [](Host& host) {
+             host.talk().Message(QVariant());
+             return QString();
+         }},
         {QStringLiteral("`Message(no object)`"),
          [](Host& host) {
              host.talk().Message(QVariant::fromValue<QObject*>(nullptr));
