@@ -29,10 +29,6 @@ void addNode(TreeControl* tree, const NodeDescription& description)
     node.setAccessibleDescription(description.accessibleDescription);
 }
 
-} // namespace
-
-namespace {
-
 bool hasNode(const TreeControl* tree, const QString& key)
 {
     try {
@@ -43,14 +39,14 @@ bool hasNode(const TreeControl* tree, const QString& key)
 }
 
 // The keys of a tree's open top-level nodes, and its scroll position.
-struct TreeView {
+struct TreeState {
     QStringList open;
     int scrolled = 0;
 };
 
-TreeView viewOf(const TreeControl* tree)
+TreeState stateOf(const TreeControl* tree)
 {
-    TreeView view;
+    TreeState view;
     const QAbstractItemModel* model = tree->model();
     for (int row = 0; row < model->rowCount(); ++row) {
         const QModelIndex node = model->index(row, 0);
@@ -61,7 +57,7 @@ TreeView viewOf(const TreeControl* tree)
     return view;
 }
 
-void restoreView(TreeControl* tree, const TreeView& view, bool reopen)
+void restoreState(TreeControl* tree, const TreeState& view, bool reopen)
 {
     if (reopen) {
         const QAbstractItemModel* model = tree->model();
@@ -81,8 +77,8 @@ void frmTallyboard::Reload()
     if (!m_Started || !m_MenuData)
         return;
     const QString chosenUnit = m_Choosing->chosenUnitKey();
-    const TreeView units = viewOf(SSUnitTree);
-    const TreeView lessons = viewOf(SSLessonTree);
+    const TreeState units = stateOf(SSUnitTree);
+    const TreeState lessons = stateOf(SSLessonTree);
     m_Choosing->reset();
     m_CurrentUnit = 0;
     m_CurrentUnitKey.clear();
@@ -101,8 +97,8 @@ void frmTallyboard::Reload()
         SSLessonTree->Nodes().Clear(); // no unit chosen, as at a start without one
         lblMessage->show();
     }
-    restoreView(SSUnitTree, units, false);
-    restoreView(SSLessonTree, lessons, !chosenUnit.isEmpty() && m_Choosing->chosenUnitKey() == chosenUnit);
+    restoreState(SSUnitTree, units, false);
+    restoreState(SSLessonTree, lessons, !chosenUnit.isEmpty() && m_Choosing->chosenUnitKey() == chosenUnit);
     m_Hover->treesRefilled();
 }
 
