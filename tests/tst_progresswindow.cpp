@@ -13,6 +13,8 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScrollBar>
+
+#include <cstdio>
 #include <QTreeView>
 
 using namespace tallyboard;
@@ -276,6 +278,72 @@ private slots:
         clickNode("SSUnitTree", QStringLiteral("1.2"));
         clickNode("SSLessonTree", QStringLiteral("1.2.1"));
         QCOMPARE(reloaded, view());
+    }
+
+    // The host writes the learner's file while the board follows it: by a new file renamed over
+    // it, in place, cut short in the middle of a write, gone and back.
+    void followingTheProgressFile()
+    {
+        const QString followed = installation->toolFolder() + QStringLiteral("/Learner7/followed/progress.dat");
+        QDir().mkpath(QFileInfo(followed).path());
+        QList<ProgressRecord> records = usualRecords();
+        writeProgressFile(followed, headerFor(records), records);
+        course = readCourse(SmallCourse, QStringLiteral("small course")).items;
+        QVERIFY(init(4));
+        tool->Message(followed);
+        tool->Message(QVariant::fromValue<QObject*>(course.get()));
+        auto* tool2 = qobject_cast<IResTalk2*>(object.get());
+        QVERIFY(tool2);
+        tool2->setFollowProgressFile(true);
+        QObject* following = toolWindow()->findChild<QObject*>(QStringLiteral("progressFollowing"));
+        QVERIFY(following);
+        const auto settled = [following] { return !following->property("pending").toBool(); };
+        const MenuItem* words = course->find(QStringLiteral("1.2.1.1"));
+
+        // A new file renamed over the old one, three times at once.
+        const int before = following->property("reloads").toInt();
+        for (int seconds : {100, 200, 300}) {
+            QList<ProgressRecord> more = usualRecords();
+            more << record(QStringLiteral("1.2.1.1"), seconds);
+            QByteArray bytes = encodeHeader(headerFor(more));
+            for (const ProgressRecord& each : more)
+                bytes += encodeRecord(each);
+            const QString next = followed + QStringLiteral(".new");
+            QVERIFY(writeFile(next, bytes));
+            QVERIFY(::rename(QFile::encodeName(next).constData(), QFile::encodeName(followed).constData()) == 0);
+        }
+        QTRY_COMPARE(words->TotalSeconds(), 300.0);
+        QTRY_VERIFY(settled());
+        QCOMPARE(following->property("reloads").toInt(), before + 1); // one for the burst
+
+        // In place, first cut short after the header: nothing of it is shown until it is whole.
+        QList<ProgressRecord> inPlace = usualRecords();
+        inPlace << record(QStringLiteral("1.2.1.1"), 600);
+        QByteArray whole = encodeHeader(headerFor(inPlace));
+        for (const ProgressRecord& each : inPlace)
+            whole += encodeRecord(each);
+        QFile file(followed);
+        QVERIFY(file.open(QIODevice::ReadWrite | QIODevice::Truncate));
+        QVERIFY(file.write(whole.left(whole.size() - 10)) > 0 && file.flush());
+        QTRY_VERIFY(following->property("retries").toInt() >= 1); // seen, and waited for
+        QCOMPARE(words->TotalSeconds(), 300.0);
+        QVERIFY(file.write(whole.right(10)) == 10 && file.flush());
+        file.close();
+        QTRY_COMPARE(words->TotalSeconds(), 600.0);
+        QTRY_VERIFY(settled());
+        QCOMPARE(reports(*manager), QStringList());
+
+        // Gone: said once, the board as it was; back: read.
+        QVERIFY(QFile::remove(followed));
+        QTRY_COMPARE(reports(*manager).size(), 1);
+        QVERIFY2(reports(*manager).at(0).contains(QLatin1String("is gone")), qPrintable(reports(*manager).at(0)));
+        QCOMPARE(words->TotalSeconds(), 600.0);
+        QList<ProgressRecord> back = usualRecords();
+        back << record(QStringLiteral("1.2.1.1"), 900);
+        writeProgressFile(followed, headerFor(back), back);
+        QTRY_COMPARE(words->TotalSeconds(), 900.0);
+        QTRY_VERIFY(settled());
+        QCOMPARE(reports(*manager).size(), 1);
     }
 
     // Both trees scrolled: a reload keeps where each one was.

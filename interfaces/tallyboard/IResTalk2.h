@@ -27,6 +27,13 @@ public:
     virtual void Reload() = 0;
     // The tool's version, such as "0.1.0", for the host's log.
     virtual QString version() const = 0;
+    // While on (off at first), the window reloads itself, as Reload() does, whenever the progress
+    // file changes on disk, written in place or replaced by a rename: once for a burst of writes,
+    // 150 ms after the last, never a file caught in the middle of a write (it is read again
+    // shortly after, and taken as it is when it stays so). A file that goes away leaves the board
+    // as it was, reported once; it is read when it comes back. A new path message is followed
+    // from then on. The tool never writes the file and holds it open only while it reads it.
+    virtual void setFollowProgressFile(bool follow) = 0;
 };
 
 #define IResTalk2_iid "Interfaces.IResTalk2/1.0"

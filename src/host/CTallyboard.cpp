@@ -351,6 +351,11 @@ void CTallyboard::Reload()
     form().Reload();
 }
 
+void CTallyboard::setFollowProgressFile(bool follow)
+{
+    form().setFollowProgressFile(follow);
+}
+
 QString CTallyboard::version() const
 {
     return QStringLiteral(TALLYBOARD_VERSION_STRING);

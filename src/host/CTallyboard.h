@@ -44,6 +44,7 @@ public:
     QWidget* window() const override;
     void Reload() override;
     QString version() const override;
+    void setFollowProgressFile(bool follow) override;
 
 private:
     void attachWindow();

@@ -71,6 +71,20 @@ bool ProgressFile::open(const QString& path)
     return true;
 }
 
+bool ProgressFile::openExisting(const QString& path)
+{
+    close();
+    m_errorString = whyNotARegularFile(path);
+    if (!m_errorString.isEmpty())
+        return false;
+    m_file.setFileName(path);
+    if (!m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        m_errorString = QStringLiteral("%1 could not be opened: %2").arg(path, m_file.errorString());
+        return false;
+    }
+    return true;
+}
+
 void ProgressFile::close()
 {
     m_file.close();
@@ -127,6 +141,33 @@ ProgressRecord ProgressFile::readRecord(qint32 number)
     record.LastDate = doubleAt(bytes.constData() + LastDateOffset);
     record.TotalSeconds = doubleAt(bytes.constData() + TotalSecondsOffset);
     return record;
+}
+
+std::optional<QString> whyNotWhole(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("%1 is not there").arg(path);
+    if (!info.isFile())
+        return QStringLiteral("%1 is not a file").arg(path);
+    if (info.size() == 0)
+        return std::nullopt;
+    ProgressFile file;
+    if (!file.openExisting(path))
+        return file.errorString();
+    try {
+        const ProgressHeader header = file.readHeader();
+        if (header.PositionRecord != 0)
+            file.readRecord(header.PositionRecord);
+        for (const qint16 number : header.ItemRecord) {
+            if (number == 0)
+                break;
+            file.readRecord(number);
+        }
+    } catch (const AutomationError& error) {
+        return error.description();
+    }
+    return std::nullopt;
 }
 
 QDateTime dateFromOle(double days)

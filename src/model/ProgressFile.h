@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QFile>
@@ -42,6 +44,8 @@ public:
     // Opens an existing regular file read only (the component never writes, and a file it may not
     // write is still shown); creates a missing one empty. False, with errorString(), otherwise.
     bool open(const QString& path);
+    // The same, but a missing file stays missing: false.
+    bool openExisting(const QString& path);
     void close();
     bool isOpen() const { return m_file.isOpen(); }
     QString errorString() const { return m_errorString; }
@@ -61,6 +65,11 @@ private:
     QFile m_file;
     QString m_errorString;
 };
+
+// Why the progress file at path cannot be read whole now (its header cut short, a record it names
+// past its end, a folder in its place), or none when it can: what a reader that follows a file the
+// host is writing waits for. A missing file says so; an empty one is whole. Never creates a file.
+std::optional<QString> whyNotWhole(const QString& path);
 
 // OLE Automation dates: days since 30 December 1899 00:00, the fraction the time of day. For a
 // negative value the integer part is the day and the fraction's magnitude still the time of day

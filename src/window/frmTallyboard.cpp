@@ -269,6 +269,30 @@ void frmTallyboard::setMenuData(QObject* MenuData)
     m_MenuData = MenuData;
 }
 
+void frmTallyboard::setProgressDataFile(const QString& path)
+{
+    m_ProgressDataFile = path;
+    if (m_Following && m_Following->following())
+        m_Following->follow(path); // a new learner's file, followed from now on
+}
+
+void frmTallyboard::setFollowProgressFile(bool follow)
+{
+    if (!m_Following) {
+        if (!follow)
+            return;
+        m_Following = new ProgressFollowing([this] { Reload(); },
+                                            [this](const QString& text) { ReportError(ReportCode::SetUp, text); },
+                                            this);
+    }
+    m_Following->follow(follow ? m_ProgressDataFile : QString());
+}
+
+bool frmTallyboard::followsProgressFile() const
+{
+    return m_Following && m_Following->following();
+}
+
 void frmTallyboard::setUserName(const QString& name)
 {
     lblUserName->setText(name);
@@ -314,6 +338,8 @@ void frmTallyboard::Load()
 
 void frmTallyboard::Unload()
 {
+    if (m_Following)
+        m_Following->stop(); // the board is closed
     m_UnloadingFromCode = true;
     close();
     m_UnloadingFromCode = false;

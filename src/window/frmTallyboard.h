@@ -6,6 +6,7 @@
 #include "controls/TreeControl.h"
 #include "window/Choosing.h"
 #include "window/HoverTracking.h"
+#include "window/ProgressFollowing.h"
 #include "window/TreeJobs.h"
 
 #include <QCursor>
@@ -85,7 +86,7 @@ public:
     // A collection (ICollection), or null to clear; any other object fails with 13.
     void setMenuData(QObject* MenuData);
     QObject* MenuData() const { return m_MenuData; }
-    void setProgressDataFile(const QString& path) { m_ProgressDataFile = path; }
+    void setProgressDataFile(const QString& path);
     QString ProgressDataFile() const { return m_ProgressDataFile; }
     void setUserName(const QString& name);
 
@@ -94,6 +95,9 @@ public:
     // filled as a fresh start would fill them, keeping the chosen unit, the open lessons and
     // where each tree was scrolled, where they still exist. Before the start it does nothing.
     void Reload();
+    // While on, the window reloads itself when the progress file changes on disk.
+    void setFollowProgressFile(bool follow);
+    bool followsProgressFile() const;
 
     // Reads the learner's progress onto the menu's items and the current position; false when
     // nothing could be read (each failure is reported to the manager). Startup calls it.
@@ -204,6 +208,8 @@ private:
     TreePointer m_TreePointer;
     HoverTracking* m_Hover = nullptr;
     Choosing* m_Choosing = nullptr;
+    // Made when the host first asks the window to follow its progress file.
+    ProgressFollowing* m_Following = nullptr;
 };
 
 } // namespace tallyboard
