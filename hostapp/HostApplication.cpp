@@ -132,6 +132,8 @@ void addHostOptions(QCommandLineParser& parser, const HostOptions& defaults)
              .arg(defaults.initType),
          QStringLiteral("N"), QString::number(defaults.initType)},
         {QStringLiteral("no-parent"), QStringLiteral("Init without the host window (ParentHwnd 0).")},
+        {QStringLiteral("follow"),
+         QStringLiteral("Have the tool follow the progress file as it changes (IResTalk2::setFollowProgressFile).")},
         {QStringLiteral("use-main-resources"), QStringLiteral("Init with UseMainAppResources.")},
         {QStringLiteral("screenshot"),
          QStringLiteral("Write a picture of the tool's window, then exit (without a display: "
@@ -162,6 +164,7 @@ HostOptions hostOptionsFrom(const QCommandLineParser& parser, const HostOptions&
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("--init-type takes 0 to 4, not \"%1\"").arg(initType));
     options.noParent = parser.isSet(QStringLiteral("no-parent"));
+    options.follow = parser.isSet(QStringLiteral("follow"));
     options.useMainResources = parser.isSet(QStringLiteral("use-main-resources"));
     options.screenshotFile = parser.value(QStringLiteral("screenshot"));
     options.reportFile = parser.value(QStringLiteral("report"));
@@ -347,6 +350,13 @@ void HostSession::launch(bool first)
         callTool([&](IResTalk& tool) { tool.Message(QVariant::fromValue<QObject*>(m_course.get())); });
     } catch (const std::exception& error) {
         startUpFailed(QStringLiteral("Message(course collection)"), error);
+    }
+    if (m_options.follow) {
+        try {
+            callTool2([](IResTalk2& tool) { tool.setFollowProgressFile(true); });
+        } catch (const std::exception& error) {
+            startUpFailed(QStringLiteral("setFollowProgressFile"), error);
+        }
     }
     if (!m_finished && m_manager->tool())
         m_window->statusBar()->showMessage(tr("The Tallyboard is running"));

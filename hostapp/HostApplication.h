@@ -26,6 +26,7 @@ struct HostOptions {
     QString toolsFolder;
     qint32 initType = 0;
     bool noParent = false;
+    bool follow = false; // the tool follows the progress file (IResTalk2)
     bool useMainResources = false;
     QString screenshotFile;
     QString reportFile;
@@ -72,6 +73,7 @@ public:
     void callTool(const std::function<void(IResTalk&)>& call) override;
     void callTool2(const std::function<void(IResTalk2&)>& call) override;
     QWidget* toolWindow() const override;
+    QString progressFile() const override { return m_options.progressFile; }
     QObject* menuData() const override;
     void writeReport(const QString& path) override;
     void writeScreenshot(const QString& path) override;

@@ -26,7 +26,9 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <cerrno>
 #include <cmath>
+#include <cstdio>
 
 namespace tallyboard::host {
 
@@ -69,6 +71,9 @@ constexpr StepName StepNames[] = {
     {Kind::Wait, "wait", Arguments::Numbers},
     {Kind::Report, "report", Arguments::Text},
     {Kind::Screenshot, "screenshot", Arguments::Text},
+    // The host's own writes of the learner's file, for a tool that follows it.
+    {Kind::ReplaceProgress, "replace progress", Arguments::Text},
+    {Kind::RewriteProgress, "rewrite progress", Arguments::Text},
 };
 
 const StepName& stepNamed(Kind kind)
@@ -215,6 +220,11 @@ ScriptStep parseLine(int line, const QString& text)
         step.text = words.restAfter(0).trimmed();
         if (step.text.isEmpty())
             badLine(line, QStringLiteral("\"%1\" needs a file name").arg(verb));
+    } else if (name == nameOf(Kind::ReplaceProgress) || name == nameOf(Kind::RewriteProgress)) {
+        step.kind = name == nameOf(Kind::ReplaceProgress) ? Kind::ReplaceProgress : Kind::RewriteProgress;
+        step.text = words.restAfter(1).trimmed();
+        if (step.text.isEmpty())
+            badLine(line, QStringLiteral("\"%1\" needs a file name").arg(name));
     } else if (verb == QLatin1String("message") || verb == QLatin1String("click") ||
                verb == QLatin1String("hover") || verb == QLatin1String("key")) {
         badLine(line, QStringLiteral("unknown step \"%1\"").arg(name));
@@ -280,6 +290,42 @@ QAbstractButton* requireExitButton(const ScriptHost& host)
         throw AutomationError(AutomationError::ObjectRequired,
                               QStringLiteral("The window has no exit button"));
     return button;
+}
+
+QByteArray bytesOf(const QString& source)
+{
+    QFile file(source);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AutomationError(AutomationError::FileNotFound,
+                              QStringLiteral("%1 could not be read: %2").arg(source, file.errorString()));
+    return file.readAll();
+}
+
+// A new file with source's bytes beside the progress file, renamed over it: as a host writes it
+// whole.
+void replaceProgress(const QString& source, const QString& progress)
+{
+    const QByteArray bytes = bytesOf(source);
+    const QString next = progress + QStringLiteral(".new");
+    QFile file(next);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size() || !file.flush())
+        throw AutomationError(AutomationError::BadFileName,
+                              QStringLiteral("%1 could not be written: %2").arg(next, file.errorString()));
+    file.close();
+    if (::rename(QFile::encodeName(next).constData(), QFile::encodeName(progress).constData()) != 0)
+        throw AutomationError(AutomationError::BadFileName,
+                              QStringLiteral("%1 could not be renamed over %2: %3").arg(next, progress, systemError(errno)));
+}
+
+// source's bytes written into the progress file itself, as a host that rewrites it in place does.
+void rewriteProgress(const QString& source, const QString& progress)
+{
+    const QByteArray bytes = bytesOf(source);
+    QFile file(progress);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::ExistingOnly) || file.write(bytes) != bytes.size() ||
+        !file.flush())
+        throw AutomationError(AutomationError::BadFileName,
+                              QStringLiteral("%1 could not be rewritten: %2").arg(progress, file.errorString()));
 }
 
 } // namespace
@@ -491,6 +537,12 @@ void ScriptRunner::execute(const ScriptStep& step)
         break;
     case Kind::Screenshot:
         m_host.writeScreenshot(step.text);
+        break;
+    case Kind::ReplaceProgress:
+        replaceProgress(step.text, m_host.progressFile());
+        break;
+    case Kind::RewriteProgress:
+        rewriteProgress(step.text, m_host.progressFile());
         break;
     }
 }

@@ -46,6 +46,8 @@ struct ScriptStep {
         Wait,
         Report,
         Screenshot,
+        ReplaceProgress,
+        RewriteProgress,
     };
 
     int line = 0;
@@ -80,6 +82,8 @@ public:
     // The attached tool's window (IResTalk2::window()), or null.
     virtual QWidget* toolWindow() const = 0;
     virtual QObject* menuData() const = 0;
+    // The learner's progress file the host gave the tool.
+    virtual QString progressFile() const = 0;
     virtual void writeReport(const QString& path) = 0;
     virtual void writeScreenshot(const QString& path) = 0;
     // A step that failed; the script goes on.
