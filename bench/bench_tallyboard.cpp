@@ -9,6 +9,7 @@
 #include "InfoRequestor.h"
 #include "LargestCourse.h"
 #include "MenuData.h"
+#include "model/ProgressFile.h"
 #include "ProcessMemory.h"
 #include "ToolManager.h"
 #include "WindowReport.h"
@@ -16,6 +17,7 @@
 #include <tallyboard/AutomationError.h>
 #include <tallyboard/CreateObject.h>
 #include <tallyboard/IResTalk.h>
+#include <tallyboard/IResTalk2.h>
 
 #include <benchmark/benchmark.h>
 
@@ -273,6 +275,8 @@ public:
     Session& operator=(const Session&) = delete;
 
     bool started() const { return unitTree && lessonTree; }
+    QObject* tool() const { return m_object.get(); }
+    MenuCollection& course() const { return *m_course; }
     const UnitChoice& units() const { return m_units; }
 
     // The learner's click: the pointer onto the row, then a press and a release there.
@@ -890,6 +894,87 @@ void ToolMemory(benchmark::State& state)
     record("ToolMemoryAboveFloor", median(above), state);
 }
 
+// --- 8. a reload, against a fresh start's reading and fill ---
+
+// The learner's file: the position and as many item records as a file holds, all in the unit.
+void writeLearnerFile(const MenuCollection& course, const QString& unitKey)
+{
+    QList<tallyboard::ProgressRecord> records;
+    for (int position = 1; position <= course.Count() && records.size() <= tallyboard::MaxItemRecords; ++position) {
+        const MenuItem* item = course.itemAt(position);
+        if (item->ItemType() == 2 && item->ToolId().startsWith(unitKey + u'.'))
+            records.append({item->ToolId(), 46000.75 + position, double(30 * position)});
+    }
+    tallyboard::ProgressHeader header;
+    header.PositionRecord = 2;
+    for (qsizetype i = 1; i < records.size(); ++i)
+        header.ItemRecord[i - 1] = qint16(i + 2);
+    tallyboard::writeProgressFile(progressPath(), header, records);
+}
+
+[[gnu::noinline]] double timedReload(IResTalk2& tool)
+{
+    const auto begin = Clock::now();
+    tool.Reload();
+    return secondsSince(begin);
+}
+
+// A fresh tool's start on the same course and file: only the collection message, which reads the
+// file and fills the trees, is timed.
+[[gnu::noinline]] double timedFreshStart(MenuCollection& course)
+{
+    Host host;
+    auto object = CreateObject(QStringLiteral("Tallyboard.CTallyboard"));
+    auto* tool = qobject_cast<IResTalk*>(object.get());
+    if (!tool || !tool->Init(&host.manager, ResID, false, 2, 0))
+        return -1;
+    tool->Message(progressPath());
+    const auto begin = Clock::now();
+    tool->Message(QVariant::fromValue<QObject*>(&course));
+    const double seconds = secondsSince(begin);
+    stopTool(std::move(object));
+    return seconds;
+}
+
+// The largest unit chosen, the learner's file with records in it: each iteration reloads, and a
+// fresh tool starts on the same course and file in the same iteration (vs_fresh_start).
+void Reload(benchmark::State& state, CourseKind kind)
+{
+    Session session(kind);
+    auto* tool = session.started() ? qobject_cast<IResTalk2*>(session.tool()) : nullptr;
+    if (tool) {
+        session.click(session.units().big);
+        writeLearnerFile(session.course(), session.units().big);
+    }
+    if (!tool || session.lessonTree->model()->rowCount() != session.units().bigLessons) {
+        state.SkipWithError("the unit's lessons are not shown");
+        return;
+    }
+    double total = 0;
+    double fresh = 0;
+    for (auto _ : state) {
+        const double seconds = timedReload(*tool);
+        state.SetIterationTime(seconds);
+        total += seconds;
+        const double start = timedFreshStart(session.course());
+        if (start < 0) {
+            state.SkipWithError("a fresh tool did not start");
+            return;
+        }
+        fresh += start;
+    }
+    if (session.lessonTree->model()->rowCount() != session.units().bigLessons) {
+        state.SkipWithError("the reload did not keep the chosen unit");
+        return;
+    }
+    record(keyOf("Reload", kind), perIteration(total, state), state);
+    if (fresh > 0) {
+        state.counters["fresh_start_ms"] = benchmark::Counter(fresh * 1e3, benchmark::Counter::kAvgIterations);
+        state.counters["vs_fresh_start"] = total / fresh;
+        record(keyOf("ReloadRatio", kind), total / fresh, state);
+    }
+}
+
 // --- the goals ---
 
 enum class Unit { Seconds, Ratio, Megabytes };
@@ -940,6 +1025,7 @@ void reportGoals()
         {"start-up on the largest course under 250 ms", "Startup/" + largest, 250e-3, Unit::Seconds},
         {"start-up within 1.3 times the floor's", "StartupRatio/" + largest, 1.3, Unit::Ratio},
         {"memory at most 2 MB above the floor's", "ToolMemoryAboveFloor", 2, Unit::Megabytes},
+        {"a reload within 1.5 times a fresh start's", "ReloadRatio/" + largest, 1.5, Unit::Ratio},
     };
     std::printf("\nGoals (largest course; the median of the repetitions):\n");
     for (const Goal& goal : goals)
@@ -1000,6 +1086,7 @@ int main(int argc, char** argv)
     add("LessonMouseMove", LessonMouseMove, benchmark::kMicrosecond, 1, "LessonMouseMove");
     add("LessonMouseMoveTopRow", LessonMouseMove, benchmark::kMicrosecond, 0, "LessonMouseMoveTopRow");
     add("CursorCheckTick", CursorCheckTick, benchmark::kMicrosecond);
+    add("Reload", Reload, benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ToolMemory/LargestCourse", ToolMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks();

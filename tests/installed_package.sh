@@ -126,6 +126,7 @@ placed_by_message() {
 }
 check "the minimal host's position message places the window" placed_by_message
 check "the minimal host reloads the learner's file through IResTalk2" run_example --reload
+check "the minimal host follows the learner's file through IResTalk2" run_example --follow
 
 # Every call of the contract in every state, through the installed package alone, against the
 # guide's table.

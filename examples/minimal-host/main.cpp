@@ -53,7 +53,8 @@ int main(int argc, char** argv)
     const QCommandLineOption position("position", "Move the tool's window there once it shows (twips).", "LEFT,TOP");
     const QCommandLineOption quitAfterStart("quit-after-start", "Close the tool and exit once it shows.");
     const QCommandLineOption reload("reload", "Read the progress file again once the tool shows.");
-    parser.addOptions({tools, topLevel, position, quitAfterStart, reload});
+    const QCommandLineOption follow("follow", "Have the tool show the progress file's changes as they come.");
+    parser.addOptions({tools, topLevel, position, quitAfterStart, reload, follow});
     parser.process(app);
     if (parser.positionalArguments().size() != 1 || !parser.isSet(tools))
         parser.showHelp(2);
@@ -106,6 +107,9 @@ int main(int argc, char** argv)
         // What the host wrote into the learner's file since, shown without a new start.
         if (parser.isSet(reload))
             qobject_cast<IResTalk2*>(tool.get())->Reload();
+        // The same, from now on, whenever the host writes the file.
+        if (parser.isSet(follow))
+            qobject_cast<IResTalk2*>(tool.get())->setFollowProgressFile(true);
     } catch (const AutomationError& error) {
         std::fprintf(stderr, "minimal-host: error %d: %s\n", error.number(), qUtf8Printable(error.description()));
         return 1;
