@@ -199,13 +199,11 @@ void TestPictures::plainBitmapsDecodeAsQtDoes_data()
     QTest::newRow("pixels past any size: Qt's reader") << huge << false;
 }
 
-void TestPictures::plainBitmapsDecodeAsQtDoes()
+// The direct reader decodes the file (or leaves it to Qt's reader) as decodedHere says, and what it
+// decodes is, pixel and resolution, what Qt's reader gives. Qt's reader takes a ratio of 2 from an
+// "@2x" in the name; the skin's loader sets it itself.
+static void verifyAsQtsReader(const QString& path, bool decodedHere)
 {
-    QFETCH(QByteArray, bytes);
-    QFETCH(bool, decodedHere);
-
-    const QString path = m_dir->filePath(QStringLiteral("skin.bmp"));
-    QVERIFY(writeFile(path, bytes));
     const std::optional<QImage> decoded = readPlainBitmap(path);
     QCOMPARE(decoded.has_value(), decodedHere);
     if (!decoded)
@@ -216,8 +214,24 @@ void TestPictures::plainBitmapsDecodeAsQtDoes()
     QCOMPARE(decoded->format(), expected.format());
     QCOMPARE(decoded->dotsPerMeterX(), expected.dotsPerMeterX());
     QCOMPARE(decoded->dotsPerMeterY(), expected.dotsPerMeterY());
-    QCOMPARE(*decoded, expected);
-    QCOMPARE(LoadPicture(path).toImage(), expected);
+    QImage pixels = *decoded;
+    pixels.setDevicePixelRatio(expected.devicePixelRatio());
+    QCOMPARE(pixels, expected);
+    QCOMPARE(loadSkinPicture(path, 1).toImage(), *decoded);
+}
+
+void TestPictures::plainBitmapsDecodeAsQtDoes()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, decodedHere);
+
+    const QString path = m_dir->filePath(QStringLiteral("skin.bmp"));
+    QVERIFY(writeFile(path, bytes));
+    verifyAsQtsReader(path, decodedHere);
+    if (QTest::currentTestFailed() || !decodedHere)
+        return;
+    QImageReader reader(path);
+    QCOMPARE(LoadPicture(path).toImage(), reader.read());
 }
 
 void TestPictures::shippedPicturesDecodeAsQtDoes_data()
@@ -241,20 +255,7 @@ void TestPictures::shippedPicturesDecodeAsQtDoes()
 {
     QFETCH(QString, path);
     QFETCH(bool, decodedHere);
-    const std::optional<QImage> decoded = readPlainBitmap(path);
-    QCOMPARE(decoded.has_value(), decodedHere);
-    if (!decoded)
-        return;
-    QImageReader reader(path);
-    const QImage expected = reader.read();
-    QVERIFY2(!expected.isNull(), qPrintable(reader.errorString()));
-    QCOMPARE(decoded->format(), expected.format());
-    QCOMPARE(decoded->dotsPerMeterX(), expected.dotsPerMeterX());
-    // Qt's reader takes a ratio of 2 from an "@2x" in the name; the skin's loader sets it itself.
-    QImage pixels = *decoded;
-    pixels.setDevicePixelRatio(expected.devicePixelRatio());
-    QCOMPARE(pixels, expected);
-    QCOMPARE(loadSkinPicture(path, 1).toImage(), *decoded);
+    verifyAsQtsReader(path, decodedHere);
 }
 
 void TestPictures::pictureFailures_data()

@@ -39,8 +39,8 @@ FloorWindow::FloorWindow(const FloorScene& scene, const QString& picturesFolder)
     decodePictures(picturesFolder);
     if (const QPixmap* background = pictureOfSize(scene.size))
         setBackground(this, QPalette::Window, *background);
-    m_unitTree = addTree(scene.unitTree);
-    m_lessonTree = addTree(scene.lessonTree);
+    addTree(scene.unitTree);
+    addTree(scene.lessonTree);
     for (const FloorLabel& label : scene.labels)
         addLabel(label);
     if (!scene.exitButton.geometry.isNull()) {

@@ -20,10 +20,6 @@ class FloorWindow : public QWidget {
 public:
     FloorWindow(const FloorScene& scene, const QString& picturesFolder);
 
-    std::size_t picturesDecoded() const { return m_pictures.size(); }
-    QTreeWidget* unitTree() const { return m_unitTree; }
-    QTreeWidget* lessonTree() const { return m_lessonTree; }
-
 private:
     void decodePictures(const QString& folder);
     QTreeWidget* addTree(const FloorTree& tree);
@@ -31,8 +27,6 @@ private:
     const QPixmap* pictureOfSize(QSize size) const;
 
     std::vector<QPixmap> m_pictures;
-    QTreeWidget* m_unitTree = nullptr;   // a child
-    QTreeWidget* m_lessonTree = nullptr; // a child
 };
 
 } // namespace tallyboard::floor

@@ -193,13 +193,13 @@ bool CTallyboard::Init(QObject* Mgr, const QString& ResID, bool UseMainAppResour
                                                    : !m_PathInfo   ? QStringLiteral("IPathInfo")
                                                                    : QStringLiteral("IInfoRequest3")));
 
-        step = QStringLiteral("SelectResources");
         if (UseMainAppResources) {
             step = QStringLiteral("GetMainResourceName");
             const QString name = manager()->GetMainResourceName();
             step = QStringLiteral("SelectResources");
             m_PathInfo->SelectResources(name, QString());
         } else {
+            step = QStringLiteral("SelectResources");
             m_PathInfo->SelectResources(QStringLiteral("Resource") + ResID, ownFolder());
         }
 

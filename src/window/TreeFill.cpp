@@ -6,7 +6,6 @@
 #include "platform/MousePointer.h"
 #include "window/Choosing.h"
 #include "window/HoverTracking.h"
-#include "window/ReportCodes.h"
 
 #include <tallyboard/AutomationError.h>
 
@@ -83,16 +82,7 @@ void frmTallyboard::Reload()
     m_CurrentUnit = 0;
     m_CurrentUnitKey.clear();
     m_CurrentLessonKey.clear();
-    // Each step reported as the start's are, and the next one taken.
-    const auto step = [this](const auto& work) {
-        try {
-            work();
-        } catch (const AutomationError& error) {
-            ReportError(ReportCode::StartupStep, error.description());
-        }
-    };
-    step([this] { UpdateProgressData(m_ProgressDataFile, m_MenuData); });
-    step([&] { FillUnitTree(m_MenuData, chosenUnit); });
+    ReadProgressAndFill(chosenUnit);
     if (m_Choosing->chosenUnitKey().isEmpty()) {
         SSLessonTree->Nodes().Clear(); // no unit chosen, as at a start without one
         lblMessage->show();

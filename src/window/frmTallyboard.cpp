@@ -304,6 +304,12 @@ void frmTallyboard::Startup()
     if (m_Started)
         return;
     m_Started = true;
+    ReadProgressAndFill();
+}
+
+void frmTallyboard::ReadProgressAndFill(const QString& unitKey)
+{
+    // Each step that fails is reported, and the next one taken.
     const auto step = [this](const auto& work) {
         try {
             work();
@@ -312,7 +318,7 @@ void frmTallyboard::Startup()
         }
     };
     step([this] { UpdateProgressData(m_ProgressDataFile, m_MenuData); });
-    step([this] { FillUnitTree(m_MenuData); });
+    step([&] { FillUnitTree(m_MenuData, unitKey); });
 }
 
 bool frmTallyboard::UpdateProgressData(const QString& filename, QObject* Menu)

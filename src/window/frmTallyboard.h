@@ -157,6 +157,9 @@ private:
     QStringList lessonColumnHeadings() const;
 
     // The trees filled with the nodes the model describes (window/TreeFill.cpp).
+    // The start's work, and a reload's: the progress file read onto the menu data, the unit tree
+    // filled and a unit chosen (unitKey's when there is one, else the learner's current unit).
+    void ReadProgressAndFill(const QString& unitKey = QString());
     // Chooses the unit of unitKey when there is one (a reload's), else the learner's current unit.
     void FillUnitTree(QObject* MenuData, const QString& unitKey = QString());
     void FillLessonTree(QObject* MenuData, qint16 Unit);
