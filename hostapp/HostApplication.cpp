@@ -134,6 +134,8 @@ void addHostOptions(QCommandLineParser& parser, const HostOptions& defaults)
         {QStringLiteral("no-parent"), QStringLiteral("Init without the host window (ParentHwnd 0).")},
         {QStringLiteral("follow"),
          QStringLiteral("Have the tool follow the progress file as it changes (IResTalk2::setFollowProgressFile).")},
+        {QStringLiteral("keyboard"),
+         QStringLiteral("Let the learner use the tool's window with the keys (IResTalk2::setKeyboardNavigation).")},
         {QStringLiteral("use-main-resources"), QStringLiteral("Init with UseMainAppResources.")},
         {QStringLiteral("screenshot"),
          QStringLiteral("Write a picture of the tool's window, then exit (without a display: "
@@ -165,6 +167,7 @@ HostOptions hostOptionsFrom(const QCommandLineParser& parser, const HostOptions&
                               QStringLiteral("--init-type takes 0 to 4, not \"%1\"").arg(initType));
     options.noParent = parser.isSet(QStringLiteral("no-parent"));
     options.follow = parser.isSet(QStringLiteral("follow"));
+    options.keyboard = parser.isSet(QStringLiteral("keyboard"));
     options.useMainResources = parser.isSet(QStringLiteral("use-main-resources"));
     options.screenshotFile = parser.value(QStringLiteral("screenshot"));
     options.reportFile = parser.value(QStringLiteral("report"));
@@ -343,6 +346,19 @@ void HostSession::launch(bool first)
     } catch (const std::exception& error) {
         startUpFailed(QStringLiteral("Message(progress file)"), error);
     }
+    // Before the collection, which starts the tool: with a modal window that message returns only
+    // once the window is hidden.
+    const auto turnOn = [this](bool wanted, const char* name, void (IResTalk2::*on)(bool)) {
+        if (!wanted)
+            return;
+        try {
+            callTool2([on](IResTalk2& tool) { (tool.*on)(true); });
+        } catch (const std::exception& error) {
+            startUpFailed(QLatin1String(name), error);
+        }
+    };
+    turnOn(m_options.follow, "setFollowProgressFile", &IResTalk2::setFollowProgressFile);
+    turnOn(m_options.keyboard, "setKeyboardNavigation", &IResTalk2::setKeyboardNavigation);
     // Queued before the collection: with a modal window that message returns only once it is hidden.
     if (first && m_mode.endsByItself)
         QTimer::singleShot(0, this, &HostSession::afterStartUp);
@@ -350,13 +366,6 @@ void HostSession::launch(bool first)
         callTool([&](IResTalk& tool) { tool.Message(QVariant::fromValue<QObject*>(m_course.get())); });
     } catch (const std::exception& error) {
         startUpFailed(QStringLiteral("Message(course collection)"), error);
-    }
-    if (m_options.follow) {
-        try {
-            callTool2([](IResTalk2& tool) { tool.setFollowProgressFile(true); });
-        } catch (const std::exception& error) {
-            startUpFailed(QStringLiteral("setFollowProgressFile"), error);
-        }
     }
     if (!m_finished && m_manager->tool())
         m_window->statusBar()->showMessage(tr("The Tallyboard is running"));

@@ -27,6 +27,7 @@ struct HostOptions {
     qint32 initType = 0;
     bool noParent = false;
     bool follow = false; // the tool follows the progress file (IResTalk2)
+    bool keyboard = false; // the learner may use the tool's window with the keys (IResTalk2)
     bool useMainResources = false;
     QString screenshotFile;
     QString reportFile;

@@ -57,6 +57,8 @@ constexpr StepName StepNames[] = {
     {Kind::Close, "close", Arguments::None},
     {Kind::KeyUnit, "key unit", Arguments::Key},
     {Kind::KeyLesson, "key lesson", Arguments::Key},
+    // A key for whichever control of the tool's window has the keyboard focus.
+    {Kind::PressKey, "press key", Arguments::Key},
     {Kind::MessageText, "message text", Arguments::Text},
     {Kind::MessagePosition, "message position", Arguments::Numbers},
     {Kind::MessageEmpty, "message empty", Arguments::None},
@@ -185,7 +187,7 @@ ScriptStep parseLine(int line, const QString& text)
         step.kind = keyed.value(name);
         requireCount(line, name, words, 3, 3);
         step.text = words.at(2);
-        if (step.kind == Kind::KeyUnit || step.kind == Kind::KeyLesson)
+        if (step.kind == Kind::KeyUnit || step.kind == Kind::KeyLesson || step.kind == Kind::PressKey)
             step.key = keyArgument(line, step.text);
     } else if (name == nameOf(Kind::HoverWindow)) {
         step.kind = Kind::HoverWindow;
@@ -226,7 +228,7 @@ ScriptStep parseLine(int line, const QString& text)
         if (step.text.isEmpty())
             badLine(line, QStringLiteral("\"%1\" needs a file name").arg(name));
     } else if (verb == QLatin1String("message") || verb == QLatin1String("click") ||
-               verb == QLatin1String("hover") || verb == QLatin1String("key")) {
+               verb == QLatin1String("hover") || verb == QLatin1String("key") || verb == QLatin1String("press")) {
         badLine(line, QStringLiteral("unknown step \"%1\"").arg(name));
     } else {
         badLine(line, QStringLiteral("unknown step \"%1\"").arg(verb));
@@ -290,6 +292,18 @@ QAbstractButton* requireExitButton(const ScriptHost& host)
         throw AutomationError(AutomationError::ObjectRequired,
                               QStringLiteral("The window has no exit button"));
     return button;
+}
+
+// The control of the tool's window a key goes to: the one with the keyboard focus, also while
+// the host's window is not the active one.
+QWidget* requireFocusedControl(const ScriptHost& host)
+{
+    QWidget* window = requireShown(requireWindow(host), QStringLiteral("The tool's window"));
+    QWidget* focus = window->window()->focusWidget();
+    if (!focus || (focus != window && !window->isAncestorOf(focus)))
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("No control of the tool's window has the keyboard focus"));
+    return focus;
 }
 
 QByteArray bytesOf(const QString& source)
@@ -483,6 +497,9 @@ void ScriptRunner::execute(const ScriptStep& step)
         QTest::keyClick(tree, step.key.key(), step.key.keyboardModifiers());
         break;
     }
+    case Kind::PressKey:
+        QTest::keyClick(requireFocusedControl(m_host), step.key.key(), step.key.keyboardModifiers());
+        break;
     case Kind::MessageText:
         message(step.text);
         break;

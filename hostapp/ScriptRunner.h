@@ -32,6 +32,7 @@ struct ScriptStep {
         Close,
         KeyUnit,
         KeyLesson,
+        PressKey,
         MessageText,
         MessagePosition,
         MessageEmpty,

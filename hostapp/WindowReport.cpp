@@ -274,6 +274,9 @@ QJsonValue windowReport(QWidget* window)
         return tree ? QJsonValue(treeReport(window, tree)) : QJsonValue(QJsonValue::Null);
     };
     QAbstractButton* exit = exitButtonOf(window);
+    // The control of the window the keys go to (also while the host's window is not active).
+    const QWidget* focus = window->window()->focusWidget();
+    const bool focusInWindow = focus && (focus == window || window->isAncestorOf(focus));
     QJsonObject report{{QStringLiteral("caption"), window->windowTitle()},
                        {QStringLiteral("visible"), window->isVisible()},
                        {QStringLiteral("enabled"), window->isEnabled()},
@@ -283,6 +286,7 @@ QJsonValue windowReport(QWidget* window)
                        {QStringLiteral("height"), twipsY(outer.height())},
                        {QStringLiteral("onScreen"), pixelRect(outerGeometryOnScreen(window))},
                        {QStringLiteral("pointer"), pointerCode()},
+                       {QStringLiteral("focus"), focusInWindow ? QJsonValue(focus->objectName()) : QJsonValue()},
                        {QStringLiteral("labels"), labels},
                        {QStringLiteral("unitTree"), treeOrNull(unitTreeOf(window))},
                        {QStringLiteral("lessonTree"), treeOrNull(lessonTreeOf(window))},

@@ -220,6 +220,18 @@ protected:
     }
 
     // For a test that hands the tool a progress file itself.
+    // The host window gets the keyboard. A Wayland compositor gives it only on a learner's click
+    // there, so that platform is told, as its click would tell it.
+    void activateHost()
+    {
+        if (onWayland()) {
+            QApplication::setActiveWindow(host.get());
+            QTRY_VERIFY(host->isActiveWindow());
+            return;
+        }
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+    }
     void watchProgressFile(const QString& path)
     {
         watches.push_back(std::make_unique<ProgressFileWatch>(path));

@@ -10,7 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QAbstractButton>
+#include <QAction>
 #include <QLabel>
+#include <QSignalSpy>
 #include <QMouseEvent>
 #include <QScrollBar>
 
@@ -118,6 +121,31 @@ QStringList topLevelKeys(const char* treeName)
 QPoint rowCentre(const char* treeName, const QString& key)
 {
     return node(treeName, key).rect().center();
+}
+
+// The nodes of both trees drawn in the highlight colours, as "tree:key".
+QStringList highlighted()
+{
+    QStringList lit;
+    for (const char* name : {"SSUnitTree", "SSLessonTree"})
+        forEachShownNode(tree(name), [&](const ShownNode& shown) {
+            if (foreOf(shown) == setting("HiLiteForeRGB") && backOf(shown) == setting("HiLiteBackRGB"))
+                lit << QLatin1String(name) + u':' + shown.key();
+        });
+    return lit;
+}
+
+// A key as the keyboard gives it: to the control with the focus.
+void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QVERIFY2(focus, "no widget has the focus");
+    QTest::keyClick(focus, key, modifiers);
+}
+
+QString focusName()
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
 }
 
 } // namespace
@@ -344,6 +372,110 @@ private slots:
         QTRY_COMPARE(words->TotalSeconds(), 900.0);
         QTRY_VERIFY(settled());
         QCOMPARE(reports(*manager).size(), 1);
+    }
+
+    // The keys through the learner's click path, once the host turns them on.
+    void theKeysWhenTheHostTurnsThemOn()
+    {
+        startWith(usualRecords(), headerFor(usualRecords()));
+        QVERIFY(QTest::qWaitForWindowExposed(toolWindow()));
+        activateHost();
+        movePointerOutTo(host->mapToGlobal(QPoint(2, host->height() - 2)));
+        auto* tool2 = qobject_cast<IResTalk2*>(object.get());
+        QVERIFY(tool2);
+        tool2->setKeyboardNavigation(true);
+        QTRY_COMPARE(focusName(), QStringLiteral("SSUnitTree"));
+        QCOMPARE(highlighted(), QStringList()); // the mark waits for a key
+
+        // The mark starts at the chosen unit; Enter chooses the marked one.
+        struct Press {
+            Qt::Key key;
+            Qt::KeyboardModifiers modifiers;
+            const char* focus;
+            QStringList lit;
+        };
+        const QList<Press> unitWalk = {
+            {Qt::Key_Down, {}, "SSUnitTree", {"SSUnitTree:1.4"}},
+            {Qt::Key_Down, {}, "SSUnitTree", {"SSUnitTree:1.4"}}, // the last stays
+            {Qt::Key_Home, {}, "SSUnitTree", {"SSUnitTree:1.1"}},
+            {Qt::Key_End, {}, "SSUnitTree", {"SSUnitTree:1.4"}},
+            {Qt::Key_PageUp, {}, "SSUnitTree", {"SSUnitTree:1.1"}},
+            {Qt::Key_Up, {}, "SSUnitTree", {"SSUnitTree:1.1"}},
+            {Qt::Key_PageDown, {}, "SSUnitTree", {"SSUnitTree:1.4"}},
+            {Qt::Key_Home, {}, "SSUnitTree", {"SSUnitTree:1.1"}},
+            {Qt::Key_Return, {}, "SSUnitTree", {"SSUnitTree:1.1"}},
+            // The lesson tree's mark starts at its first lesson; the unit shows it is chosen.
+            {Qt::Key_Tab, {}, "SSLessonTree", {"SSLessonTree:1.1.1"}},
+            {Qt::Key_Right, {}, "SSLessonTree", {"SSLessonTree:1.1.1"}},   // opens
+            {Qt::Key_Right, {}, "SSLessonTree", {"SSLessonTree:1.1.1.1"}}, // to its first tool
+            {Qt::Key_Down, {}, "SSLessonTree", {"SSLessonTree:1.1.1.2"}},
+            {Qt::Key_Space, {}, "SSLessonTree", {"SSLessonTree:1.1.1.2"}}, // a tool: nothing
+            {Qt::Key_Left, {}, "SSLessonTree", {"SSLessonTree:1.1.1"}},    // to its lesson
+            {Qt::Key_Left, {}, "SSLessonTree", {"SSLessonTree:1.1.1"}},    // closes
+            {Qt::Key_End, {}, "SSLessonTree", {"SSLessonTree:1.1.2"}},
+            {Qt::Key_Enter, {}, "SSLessonTree", {"SSLessonTree:1.1.2"}}, // opens
+            {Qt::Key_End, {}, "SSLessonTree", {"SSLessonTree:1.1.2.1"}},
+            {Qt::Key_Tab, {}, "roseExit", {}},
+            {Qt::Key_Tab, Qt::ShiftModifier, "SSLessonTree", {"SSLessonTree:1.1.2.1"}}, // where it was
+            {Qt::Key_Backtab, Qt::ShiftModifier, "SSUnitTree", {"SSUnitTree:1.1"}},
+            {Qt::Key_Backtab, Qt::ShiftModifier, "roseExit", {}}, // round
+        };
+        for (const Press& step : unitWalk) {
+            press(step.key, step.modifiers);
+            const QString what = QKeySequence(step.key | step.modifiers).toString();
+            QVERIFY2(focusName() == QLatin1String(step.focus), qPrintable(what + u' ' + focusName()));
+            QVERIFY2(highlighted() == step.lit, qPrintable(what + u' ' + highlighted().join(u',')));
+        }
+        QCOMPARE(topLevelKeys("SSLessonTree"), (QStringList{"1.1.1", "1.1.2"}));
+        QVERIFY(!node("SSLessonTree", "1.1.1").isExpanded());
+        QVERIFY(node("SSLessonTree", "1.1.2").isExpanded());
+        QCOMPARE(foreOf(node("SSUnitTree", "1.1")), setting("SelectedForeRGB"));
+        QCOMPARE(foreOf(node("SSUnitTree", "1.3")), setting("UnitForeRGB"));
+
+        // The exit button shows its pointed-at look while it has the focus.
+        auto* exit = control<QAbstractButton>("roseExit");
+        const QImage focused = exit->grab().toImage();
+        press(Qt::Key_Tab);
+        QCOMPARE(focusName(), QStringLiteral("SSUnitTree"));
+        QVERIFY(exit->grab().toImage() != focused);
+
+        // The pointer takes the highlight; the cursor check leaves the mark; the next key brings
+        // the mark back where it was and moves it on.
+        press(Qt::Key_Down);
+        QCOMPARE(highlighted(), QStringList{"SSUnitTree:1.2"});
+        QVERIFY(QMetaObject::invokeMethod(handlerOf("tmrCursorCheck_Timer"), "tmrCursorCheck_Timer"));
+        QCOMPARE(highlighted(), QStringList{"SSUnitTree:1.2"});
+        movePointer(tree("SSUnitTree")->viewport(), rowCentre("SSUnitTree", QStringLiteral("1.4")));
+        QCOMPARE(highlighted(), QStringList{"SSUnitTree:1.4"});
+        press(Qt::Key_Down);
+        QCOMPARE(highlighted(), QStringList{"SSUnitTree:1.3"});
+        QCOMPARE(foreOf(node("SSUnitTree", "1.4")), setting("EnteredForeRGB"));
+
+        // A host's shortcut for a key the board uses does not fire while the board has the focus.
+        QAction shortcut(QStringLiteral("Host's Return"));
+        shortcut.setShortcut(Qt::Key_Return);
+        host->addAction(&shortcut);
+        QSignalSpy triggered(&shortcut, &QAction::triggered);
+        press(Qt::Key_Return);
+        QCOMPARE(triggered.size(), 0);
+        QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
+        QCOMPARE(reports(*manager), QStringList());
+
+        // Enter on the exit button is its press.
+        press(Qt::Key_Tab, Qt::ShiftModifier);
+        QCOMPARE(focusName(), QStringLiteral("roseExit"));
+        press(Qt::Key_Return);
+        QTRY_COMPARE(reports(*manager), QStringList{QStringLiteral("RequestClose")});
+
+        // Off again: the keys are swallowed, the mark is gone and the button takes no focus.
+        tool2->setKeyboardNavigation(false);
+        tree("SSUnitTree")->setFocus();
+        QCOMPARE(highlighted(), QStringList());
+        press(Qt::Key_Down);
+        press(Qt::Key_Tab);
+        QCOMPARE(highlighted(), QStringList());
+        QCOMPARE(exit->focusPolicy(), Qt::NoFocus);
+        QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
     }
 
     // Both trees scrolled: a reload keeps where each one was.

@@ -34,6 +34,14 @@ public:
     // as it was, reported once; it is read when it comes back. A new path message is followed
     // from then on. The tool never writes the file and holds it open only while it reads it.
     virtual void setFollowProgressFile(bool follow) = 0;
+    // While on (off at first), a learner can use the window without a pointer: Tab and Shift+Tab
+    // move the focus among the unit tree, the lesson tree and the exit button; in a tree the
+    // arrows, Home, End, Page Up and Page Down move a focus mark, drawn in the skin's highlight
+    // colours and told to assistive technology; Right opens a lesson and Left closes it; Enter
+    // and Space are a click on the marked node, or the press of the exit button. Ctrl+Tab and
+    // every other key stay the host's, or are swallowed by the trees as while it is off. When it
+    // is turned on and no widget of the host's has the keyboard focus, the unit tree takes it.
+    virtual void setKeyboardNavigation(bool on) = 0;
 };
 
 #define IResTalk2_iid "Interfaces.IResTalk2/1.0"

@@ -158,7 +158,7 @@ void ImageButton::paintEvent(QPaintEvent*)
         painter.drawPixmap(-m_backdropOffset, m_backdrop);
 
     // A disabled button does not react to the pointer; it still reports it.
-    const bool reacting = isEnabled() && (m_pointerOver || isDown());
+    const bool reacting = isEnabled() && (m_pointerOver || isDown() || hasFocus());
     const QRect frame = rect().adjusted(0, 0, -1, -1);
     if (reacting) {
         painter.fillRect(rect(), isDown() ? QColor(0, 0, 0, 80) : QColor(255, 255, 255, 90));
@@ -183,6 +183,13 @@ void ImageButton::leaveEvent(QEvent* event)
 {
     QAbstractButton::leaveEvent(event);
     setPointerOver(false);
+}
+
+void ImageButton::setTakesFocus(bool takes)
+{
+    setFocusPolicy(takes ? Qt::TabFocus : Qt::NoFocus);
+    if (!takes && hasFocus())
+        clearFocus();
 }
 
 void ImageButton::setPointerOver(bool over)

@@ -11,7 +11,8 @@
 // looks painted on the window. The pointer over it gives a lighter look with a 1-pixel frame,
 // a press a darker one. It reports the pointer entering and leaving (also while disabled: what
 // that means is the window's to decide) and each click, always with its name and index
-// "1". It never takes keyboard focus from the window's other controls.
+// "1". It takes the keyboard focus only when the window lets it (setTakesFocus), never by a
+// click, and shows the pointed-at look while it has it.
 //
 // The window sets it up once: Move, ImageFolder, SetBackdrop, AddButton, SetButtonMenu,
 // ApplyButtons, ShowButton. Nothing is drawn or reported before ApplyButtons. Bad arguments
@@ -60,6 +61,9 @@ public:
     qint32 CommandNumber() const { return m_commandNumber; }
     QString MenuName() const { return m_menuName; }
     QString StateText() const { return m_stateText; }
+
+    // Whether Tab may give it the keyboard focus (off at first).
+    void setTakesFocus(bool takes);
 
     // The caption's font and colour (also the frame's), its own: a host's style sheet does not
     // reach what the button draws.

@@ -78,6 +78,13 @@ public:
         return self->nodeInterface(model().shownTopLevel(index - headingCount()));
     }
     int indexOfChild(const QAccessibleInterface* child) const override;
+    QAccessibleInterface* focusChild() const override
+    {
+        const TreeNode mark = tree()->focusMark();
+        if (!tree()->hasFocus() || !mark)
+            return nullptr;
+        return const_cast<TreeAccessible*>(this)->nodeInterface(TreeControl::recordOf(mark));
+    }
     QAccessibleInterface* childAt(int x, int y) const override
     {
         const QPoint at = tree()->viewport()->mapFromGlobal(QPoint(x, y));
@@ -185,6 +192,8 @@ public:
         }
         state.selectable = true;
         state.selected = m_node->accessibleSelected;
+        state.focusable = true;
+        state.focused = m_view->hasFocus() && TreeControl::recordOf(m_view->focusMark()) == m_node;
         if (!m_node->children.empty()) {
             state.expandable = true;
             const bool open = m_view->isExpanded(index());
@@ -262,6 +271,17 @@ int TreeAccessible::indexOfChild(const QAccessibleInterface* child) const
 }
 
 } // namespace
+
+void tellAccessibleFocus(TreeControl* tree, TreeNodeRecord* node)
+{
+    if (!QAccessible::isActive())
+        return;
+    auto* treeInterface = dynamic_cast<TreeAccessible*>(QAccessible::queryAccessibleInterface(tree));
+    if (!treeInterface)
+        return;
+    QAccessibleEvent focus(treeInterface->nodeInterface(node), QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+}
 
 QAccessibleInterface* treeAccessibleFactory(const QString&, QObject* object)
 {

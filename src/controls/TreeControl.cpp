@@ -6,6 +6,7 @@
 #include "platform/VirtualKeys.h"
 #include "platform/WindowHandle.h"
 #include "TabbedTextDelegate.h"
+#include "TreeAccessibility.h"
 #include "TabStops.h"
 #include "TreeModel.h"
 
@@ -118,6 +119,16 @@ void TreeNode::setSelected(bool selected)
 {
     m_tree->selectionModel()->select(m_tree->indexOf(*this),
                                      selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
+}
+
+TreeNode TreeNode::Parent() const
+{
+    return m_node->parent ? TreeNode(m_node->parent, m_tree) : TreeNode();
+}
+
+bool TreeNode::HasChildren() const
+{
+    return !m_node->children.empty();
 }
 
 void TreeNode::setAccessibleDescription(const QString& description)
@@ -247,6 +258,82 @@ QModelIndex TreeControl::indexOf(const TreeNode& node) const
 {
     m_model->releaseWaiting();
     return m_model->indexOf(node.m_node);
+}
+
+void TreeControl::setFocusMark(const TreeNode& node)
+{
+    const QString key = node ? node.Key() : QString();
+    const bool moved = key != m_focusMarkKey;
+    m_focusMarkKey = key;
+    if (!node)
+        return;
+    scrollTo(indexOf(node));
+    if (moved && hasFocus())
+        tellFocusMark();
+}
+
+TreeNode TreeControl::focusMark() const
+{
+    TreeNodeRecord* record = m_focusMarkKey.isEmpty() ? nullptr : m_model->find(m_focusMarkKey);
+    if (!record)
+        return TreeNode();
+    m_model->releaseWaiting();
+    TreeNodeRecord* shown = record;
+    for (TreeNodeRecord* above = record->parent; above; above = above->parent)
+        if (!isExpanded(m_model->indexOf(above)))
+            shown = above;
+    return TreeNode(shown, const_cast<TreeControl*>(this));
+}
+
+void TreeControl::tellFocusMark()
+{
+    if (const TreeNode mark = focusMark())
+        tellAccessibleFocus(this, recordOf(mark));
+}
+
+TreeNode TreeControl::shownNode(const TreeNode& from, Step step) const
+{
+    const QModelIndex start = indexOf(from);
+    QModelIndex to;
+    switch (step) {
+    case Step::Up:
+        to = indexAbove(start);
+        break;
+    case Step::Down:
+        to = indexBelow(start);
+        break;
+    case Step::PageUp:
+    case Step::PageDown:
+        to = pageFrom(start, step == Step::PageDown);
+        break;
+    case Step::First:
+        to = m_model->index(0, Column);
+        break;
+    case Step::Last:
+        to = m_model->index(m_model->rowCount() - 1, Column);
+        while (to.isValid() && isExpanded(to) && m_model->rowCount(to) > 0)
+            to = m_model->index(m_model->rowCount(to) - 1, Column, to);
+        break;
+    }
+    return to.isValid() ? nodeOf(to) : from;
+}
+
+// Rows are as tall as their fonts make them, so a page is counted in pixels.
+QModelIndex TreeControl::pageFrom(const QModelIndex& from, bool down) const
+{
+    const int page = viewport()->height();
+    QModelIndex reached = from;
+    int travelled = 0;
+    for (;;) {
+        const QModelIndex next = down ? indexBelow(reached) : indexAbove(reached);
+        if (!next.isValid())
+            break;
+        travelled += rowHeight(next);
+        if (travelled > page - rowHeight(from))
+            break;
+        reached = next;
+    }
+    return reached == from ? (down ? indexBelow(from) : indexAbove(from)) : reached;
 }
 
 QList<QRect> TreeControl::textColumns(const TreeNode& node) const
@@ -389,6 +476,24 @@ void TreeControl::keyPressEvent(QKeyEvent* event)
         return;
     }
     QTreeView::keyPressEvent(event);
+}
+
+// The widget's own focus is told after this event: the mark's follows it.
+void TreeControl::focusInEvent(QFocusEvent* event)
+{
+    QTreeView::focusInEvent(event);
+    if (!m_focusMarkKey.isEmpty())
+        QMetaObject::invokeMethod(this, [this] {
+            if (hasFocus())
+                tellFocusMark();
+        }, Qt::QueuedConnection);
+}
+
+// Qt's tree would tell assistive technology that its current row has the focus, numbered as its
+// own interface numbers rows; the nodes are told as the focus mark reaches them instead.
+void TreeControl::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    QAbstractItemView::currentChanged(current, previous);
 }
 
 void TreeControl::focusOutEvent(QFocusEvent* event)

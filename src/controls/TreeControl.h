@@ -57,6 +57,10 @@ public:
     bool Selected() const;
     void setSelected(bool selected);
 
+    // The node this one is a child of, or none for a top-level node.
+    TreeNode Parent() const;
+    bool HasChildren() const;
+
     // What assistive technology reads beside the node's name (see TreeModel); the selected state
     // it is told is this one, whatever the tree's own selection mark.
     void setAccessibleDescription(const QString& description);
@@ -152,6 +156,18 @@ public:
     // closed parent cannot be clicked.
     void clickAsLearner(const TreeNode& node);
 
+    // The node the keys act on, which assistive technology is told has the focus while the tree
+    // has it (and is told again as the mark moves). It is kept by key, so a refill of the same
+    // nodes keeps it; under a closed parent it is that parent, and it is none once no node has
+    // the key. Setting it scrolls it into view.
+    void setFocusMark(const TreeNode& node);
+    TreeNode focusMark() const;
+    void clearFocusMark() { m_focusMarkKey.clear(); }
+    // The shown node (under no closed parent) a key's step away from `from`; `from` itself when
+    // there is none further. A page is as many rows as the node area shows.
+    enum class Step { Up, Down, PageUp, PageDown, First, Last };
+    TreeNode shownNode(const TreeNode& from, Step step) const;
+
     // Where each tab-separated piece of the node's text is drawn, in the mouse events' coordinates.
     QList<QRect> textColumns(const TreeNode& node) const;
 
@@ -195,7 +211,9 @@ protected:
     QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
                                                          const QEvent* event) const override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
     void paintEvent(QPaintEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent* event) override;
@@ -207,6 +225,8 @@ protected:
 private:
     friend class TreeNode;
     void pressed(QMouseEvent* event);
+    void tellFocusMark();
+    QModelIndex pageFrom(const QModelIndex& from, bool down) const;
 
 
     struct KnownFont {
@@ -227,6 +247,7 @@ private:
     QString m_tabStopsText;
     QList<int> m_tabStops;
     QPixmap m_picture;
+    QString m_focusMarkKey;
 };
 
 } // namespace tallyboard

@@ -356,6 +356,11 @@ void CTallyboard::setFollowProgressFile(bool follow)
     form().setFollowProgressFile(follow);
 }
 
+void CTallyboard::setKeyboardNavigation(bool on)
+{
+    form().setKeyboardNavigation(on);
+}
+
 QString CTallyboard::version() const
 {
     return QStringLiteral(TALLYBOARD_VERSION_STRING);

@@ -45,6 +45,7 @@ public:
     void Reload() override;
     QString version() const override;
     void setFollowProgressFile(bool follow) override;
+    void setKeyboardNavigation(bool on) override;
 
 private:
     void attachWindow();

@@ -34,6 +34,16 @@ void Choosing::chooseUnit(const TreeNode& unit)
     m_ProgrammaticClick = false;
 }
 
+void Choosing::clickWithKeys(TreeControl* tree, const TreeNode& node)
+{
+    m_ProgrammaticClick = true;
+    if (tree == m_trees.units)
+        SSUnitTree_NodeClick(node);
+    else
+        SSLessonTree_NodeClick(node);
+    m_ProgrammaticClick = false;
+}
+
 void Choosing::reset()
 {
     m_SelectedUnit = 0;

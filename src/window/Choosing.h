@@ -13,8 +13,9 @@ namespace tallyboard {
 
 class HoverTracking;
 
-// Choosing units and lessons. Only the mouse chooses: keys are swallowed, and a node click counts
-// only while a button is down on the node under the pointer, or when the window delivers it itself.
+// Choosing units and lessons. A node click counts only while a button is down on the node under
+// the pointer, or when the window delivers it itself (at the start, and for the keys when the
+// host turns keyboard navigation on); the keys the trees get are swallowed.
 class Choosing : public QObject {
     Q_OBJECT
 
@@ -25,6 +26,9 @@ public:
 
     // The unit the window chooses itself, as a click on it would.
     void chooseUnit(const TreeNode& unit);
+    // The learner's click on a node of either tree made with the keys: every check of a click
+    // but the pointer's applies.
+    void clickWithKeys(TreeControl* tree, const TreeNode& node);
     // Nothing chosen, as before the first unit.
     void reset();
     // The chosen unit's key; empty before the first.

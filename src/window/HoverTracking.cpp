@@ -35,15 +35,15 @@ HoverTracking::HoverTracking(const TreeJobContext& trees, const QCursor& fingerC
 
 void HoverTracking::unitChosen()
 {
-    m_lesson.key.clear();
+    m_lesson = {};
     m_unit.fore = m_trees.look.selectedForeRGB;
     m_unit.back = m_trees.look.selectedBackRGB;
 }
 
 void HoverTracking::treesRefilled()
 {
-    m_lesson.key.clear();
-    m_unit.key.clear();
+    m_lesson = {};
+    m_unit = {};
     for (TreeControl* tree : {m_trees.units, m_trees.lessons}) {
         const QPoint at = tree->viewport()->mapFromGlobal(QCursor::pos());
         if (!tree->isVisible() || !tree->viewport()->rect().contains(at))
@@ -95,6 +95,7 @@ void HoverTracking::hover(TreeControl* tree, qint16 itemType, Highlight& own, Hi
         const bool alreadyLit = tree == m_trees.lessons && hit.ForeColor() == m_trees.look.hiLiteForeRGB;
         if (hit.Key() != own.key && !alreadyLit)
             own = {hit.Key(), hit.ForeColor(), hit.BackColor()};
+        own.byKeys = false;
         setMousePointer(m_fingerCursor);
         hit.setForeColor(m_trees.look.hiLiteForeRGB);
         hit.setBackColor(m_trees.look.hiLiteBackRGB);
@@ -102,6 +103,27 @@ void HoverTracking::hover(TreeControl* tree, qint16 itemType, Highlight& own, Hi
         logSwallowed("hover", failure);
         endOwn("hover: ending the highlight");
     }
+}
+
+void HoverTracking::showKeyboardMark(TreeControl* tree, const TreeNode& node)
+{
+    Highlight& own = highlightOf(tree);
+    if (own.key != node.Key()) {
+        ignoringFailure("showKeyboardMark", [&] { restore(tree, own); });
+        own = {node.Key(), node.ForeColor(), node.BackColor()};
+    }
+    own.byKeys = true;
+    TreeNode marked = node;
+    marked.setForeColor(m_trees.look.hiLiteForeRGB);
+    marked.setBackColor(m_trees.look.hiLiteBackRGB);
+}
+
+void HoverTracking::endKeyboardMark(TreeControl* tree)
+{
+    Highlight& own = highlightOf(tree);
+    if (own.byKeys)
+        ignoringFailure("endKeyboardMark", [&] { restore(tree, own); });
+    own.byKeys = false;
 }
 
 void HoverTracking::SSLessonTree_MouseMove(qint16, qint16, float x, float y)
@@ -146,11 +168,11 @@ void HoverTracking::tmrCursorCheck_Timer()
         underCursor = ChildWindowFromPoint(hwndOf(window), point);
     });
     ignoringFailure("tmrCursorCheck_Timer", [&] {
-        if (underCursor != m_trees.lessons->hWnd())
+        if (underCursor != m_trees.lessons->hWnd() && !m_lesson.byKeys)
             restoreLesson();
     });
     ignoringFailure("tmrCursorCheck_Timer", [&] {
-        if (underCursor != m_trees.units->hWnd())
+        if (underCursor != m_trees.units->hWnd() && !m_unit.byKeys)
             restoreUnit();
     });
 }

@@ -25,6 +25,13 @@ public:
     // node under the pointer is highlighted as a move onto it would highlight it.
     void treesRefilled();
 
+    // The keyboard's focus mark, shown on the node as the pointer's highlight is (in the lesson
+    // tree also on a tool), in the place of the tree's highlight: a pointer move takes it back,
+    // and the cursor check leaves it, since the pointer is not what put it there.
+    void showKeyboardMark(TreeControl* tree, const TreeNode& node);
+    // Ends the tree's highlight when the keys put it there.
+    void endKeyboardMark(TreeControl* tree);
+
 public slots:
     // The event handlers of the trees, the window and its timer, by their design names.
     void SSUnitTree_MouseMove(qint16 Button, qint16 Shift, float x, float y);
@@ -40,7 +47,9 @@ private:
         QString key;
         qint32 fore = 0;
         qint32 back = 0;
+        bool byKeys = false; // the keyboard's focus mark
     };
+    Highlight& highlightOf(TreeControl* tree) { return tree == m_trees.units ? m_unit : m_lesson; }
     void hover(TreeControl* tree, qint16 itemType, Highlight& own, Highlight& other, float x, float y);
     static void restore(TreeControl* tree, const Highlight& highlight);
     void restoreLesson() { restore(m_trees.lessons, m_lesson); }

@@ -90,6 +90,8 @@ void frmTallyboard::Reload()
     restoreState(SSUnitTree, units, false);
     restoreState(SSLessonTree, lessons, !chosenUnit.isEmpty() && m_Choosing->chosenUnitKey() == chosenUnit);
     m_Hover->treesRefilled();
+    if (m_Keyboard)
+        m_Keyboard->treesRefilled();
 }
 
 void frmTallyboard::FillUnitTree(QObject* MenuData, const QString& unitKey)

@@ -293,6 +293,22 @@ bool frmTallyboard::followsProgressFile() const
     return m_Following && m_Following->following();
 }
 
+void frmTallyboard::setKeyboardNavigation(bool on)
+{
+    if (!m_Keyboard) {
+        if (!on)
+            return;
+        m_Keyboard = new KeyboardNavigation({this, SSUnitTree, SSLessonTree, m_Look, m_MenuData, m_TreePointer},
+                                            roseExit, *m_Hover, *m_Choosing);
+    }
+    m_Keyboard->setOn(on);
+}
+
+bool frmTallyboard::keyboardNavigation() const
+{
+    return m_Keyboard && m_Keyboard->isOn();
+}
+
 void frmTallyboard::setUserName(const QString& name)
 {
     lblUserName->setText(name);

@@ -6,6 +6,7 @@
 #include "controls/TreeControl.h"
 #include "window/Choosing.h"
 #include "window/HoverTracking.h"
+#include "window/KeyboardNavigation.h"
 #include "window/ProgressFollowing.h"
 #include "window/TreeJobs.h"
 
@@ -98,6 +99,9 @@ public:
     // While on, the window reloads itself when the progress file changes on disk.
     void setFollowProgressFile(bool follow);
     bool followsProgressFile() const;
+    // While on, the keys the trees swallow move the focus, a focus mark and the learner's clicks.
+    void setKeyboardNavigation(bool on);
+    bool keyboardNavigation() const;
 
     // Reads the learner's progress onto the menu's items and the current position; false when
     // nothing could be read (each failure is reported to the manager). Startup calls it.
@@ -213,6 +217,8 @@ private:
     Choosing* m_Choosing = nullptr;
     // Made when the host first asks the window to follow its progress file.
     ProgressFollowing* m_Following = nullptr;
+    // Made when the host first turns keyboard navigation on.
+    KeyboardNavigation* m_Keyboard = nullptr;
 };
 
 } // namespace tallyboard
