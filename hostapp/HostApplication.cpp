@@ -285,6 +285,9 @@ void HostSession::placeWindow()
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             m_window->setGeometry(screen->availableGeometry());
         m_window->showMaximized();
+        // A learner at the keys starts in it; without a window manager nobody else activates it.
+        if (m_options.keyboard)
+            m_window->activateWindow();
         return;
     }
     // Offscreen the host window is made big enough that its MDI area holds the whole screen, where

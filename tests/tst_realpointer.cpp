@@ -9,7 +9,10 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <tallyboard/IResTalk2.h>
+
 #include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
 #include <X11/Xlib.h>
 
 #include <functional>
@@ -97,6 +100,26 @@ class TestRealPointer : public ToolTest {
         XSync(m_display, False);
     }
 
+    // Presses and releases a key on the X server's keyboard, with Shift held when asked.
+    void pressKey(KeySym key, bool shift = false)
+    {
+        const KeyCode shiftCode = XKeysymToKeycode(m_display, XK_Shift_L);
+        if (shift)
+            XTestFakeKeyEvent(m_display, shiftCode, True, CurrentTime);
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), True, CurrentTime);
+        XTestFakeKeyEvent(m_display, XKeysymToKeycode(m_display, key), False, CurrentTime);
+        if (shift)
+            XTestFakeKeyEvent(m_display, shiftCode, False, CurrentTime);
+        XSync(m_display, False);
+    }
+
+    bool openDisplay()
+    {
+        m_display = XOpenDisplay(nullptr);
+        int event, error, major, minor;
+        return m_display && XTestQueryExtension(m_display, &event, &error, &major, &minor);
+    }
+
     QList<Move> walk() const
     {
         const auto none = QString();
@@ -156,6 +179,56 @@ class TestRealPointer : public ToolTest {
     }
 
 private slots:
+    // The keys of the X server's keyboard, with the host's keyboard navigation on: the focus, the
+    // mark and the learner's clicks follow them as they follow the keys of the offscreen test.
+    void keysOfTheRealKeyboard()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs an X server: ctest runs this test under xvfb-run");
+        QVERIFY2(openDisplay(), "no X display with the XTest extension");
+        const auto closeDisplay = qScopeGuard([this] { XCloseDisplay(m_display); });
+        const QString learner = installation->learnerFolder() + QStringLiteral("/progress.dat");
+        QVERIFY(QFile::copy(QStringLiteral(SAMPLE_LEARNER_FILE), learner));
+        movePointer(outsideEveryWindow());
+        QVERIFY(init(4));
+        qobject_cast<IResTalk2*>(object.get())->setKeyboardNavigation(true);
+        start(learner);
+        host->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(host.get()));
+        const auto focusName = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+        };
+        QTRY_COMPARE(focusName(), QStringLiteral("SSUnitTree"));
+        const auto colourOf = [](const char* setting) {
+            const qint32 value = toolWindow()->property(setting).value<qint32>();
+            return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF).name();
+        };
+        const QString hover = colourOf("HiLiteForeRGB") + u'/' + colourOf("HiLiteBackRGB");
+        const auto marked = [&] { return colours().keys(hover); };
+        const QString firstUnit = topLevelNode(tree("SSUnitTree"), 0).key();
+
+        pressKey(XK_Home);
+        QTRY_COMPARE(marked(), QStringList{QStringLiteral("SSUnitTree:") + firstUnit});
+        pressKey(XK_Return);
+        QTRY_VERIFY(topLevelNode(tree("SSLessonTree"), 0).key().startsWith(firstUnit + u'.'));
+        const ShownNode firstLesson = topLevelNode(tree("SSLessonTree"), 0);
+        pressKey(XK_Tab);
+        QTRY_COMPARE(focusName(), QStringLiteral("SSLessonTree"));
+        QTRY_COMPARE(marked(), QStringList{QStringLiteral("SSLessonTree:") + firstLesson.key()});
+        const bool wasOpen = firstLesson.isExpanded();
+        pressKey(wasOpen ? XK_Left : XK_Right);
+        QTRY_COMPARE(firstLesson.isExpanded(), !wasOpen);
+        pressKey(XK_space);
+        QTRY_COMPARE(firstLesson.isExpanded(), wasOpen);
+        pressKey(XK_Tab);
+        QTRY_COMPARE(focusName(), QStringLiteral("roseExit"));
+        pressKey(XK_Tab, true);
+        QTRY_COMPARE(focusName(), QStringLiteral("SSLessonTree"));
+        pressKey(XK_Tab);
+        pressKey(XK_Return);
+        QTRY_VERIFY(reports(*manager).contains(QStringLiteral("RequestClose")));
+    }
+
     void walksOfTheRealPointer_data()
     {
         QTest::addColumn<int>("initType");
@@ -167,11 +240,8 @@ private slots:
         QFETCH(int, initType);
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("needs an X server: ctest runs this test under xvfb-run");
-        m_display = XOpenDisplay(nullptr);
-        QVERIFY(m_display);
+        QVERIFY2(openDisplay(), "no X display with the XTest extension");
         const auto closeDisplay = qScopeGuard([this] { XCloseDisplay(m_display); });
-        int event, error, major, minor;
-        QVERIFY2(XTestQueryExtension(m_display, &event, &error, &major, &minor), "no XTest extension");
 
         // The host window leaves room on the screen around it, for the walks to go out of it.
         host->setGeometry(QRect(QPoint(0, 0), QGuiApplication::primaryScreen()->availableSize() * 8 / 10));

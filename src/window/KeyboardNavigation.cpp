@@ -125,7 +125,9 @@ bool KeyboardNavigation::filtered(QObject* watched, QEvent* event)
         return false;
     }
     case QEvent::Show:
-        if (watched == m_trees.window)
+    case QEvent::EnabledChange:
+        // The window is shown, and enabled once the start is done: the unit tree can take the focus.
+        if (watched == m_trees.window || watched == m_trees.units)
             takeFocusIfNobodyHasIt();
         return false;
     default:
@@ -255,6 +257,8 @@ void KeyboardNavigation::takeFocusIfNobodyHasIt()
 {
     QWidget* board = m_trees.window;
     const QWidget* focus = board->window()->focusWidget();
+    if (!m_trees.units->isVisible() || !m_trees.units->isEnabled())
+        return;
     if (!focus || focus == board || focus->isAncestorOf(board))
         m_trees.units->setFocus(Qt::OtherFocusReason);
 }
