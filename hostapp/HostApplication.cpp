@@ -285,9 +285,7 @@ void HostSession::placeWindow()
         if (const QScreen* screen = QGuiApplication::primaryScreen())
             m_window->setGeometry(screen->availableGeometry());
         m_window->showMaximized();
-        // A learner at the keys starts in it; without a window manager nobody else activates it.
-        if (m_options.keyboard)
-            m_window->activateWindow();
+        activateForTheKeys();
         return;
     }
     // Offscreen the host window is made big enough that its MDI area holds the whole screen, where
@@ -301,7 +299,16 @@ void HostSession::placeWindow()
     const QSize missing = (wanted - m_window->mdiArea()->size()).expandedTo(QSize(0, 0));
     m_window->resize(m_window->size() + missing);
     m_window->show();
+    activateForTheKeys();
     settle();
+}
+
+// A learner at the keys starts in the host window; without a window manager nobody else makes it
+// the active one.
+void HostSession::activateForTheKeys()
+{
+    if (m_options.keyboard)
+        m_window->activateWindow();
 }
 
 void HostSession::launch(bool first)

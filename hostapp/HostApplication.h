@@ -87,6 +87,7 @@ public:
 
 private:
     void placeWindow();
+    void activateForTheKeys();
     void launch(bool first);
     void afterStartUp();
     void finish();

@@ -127,6 +127,8 @@ placed_by_message() {
 check "the minimal host's position message places the window" placed_by_message
 check "the minimal host reloads the learner's file through IResTalk2" run_example --reload
 check "the minimal host follows the learner's file through IResTalk2" run_example --follow
+keys_on() { run_example --keyboard && grep -qx 'Keyboard focus: SSUnitTree' "$scratch/example.out"; }
+check "the minimal host turns keyboard navigation on through IResTalk2" keys_on
 
 # Every call of the contract in every state, through the installed package alone, against the
 # guide's table.

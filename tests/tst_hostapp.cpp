@@ -800,6 +800,25 @@ private slots:
                      qPrintable(lesson[QStringLiteral("key")].toString()));
     }
 
+    // With --keyboard the keys go to the control with the focus, as a learner's do: the unit tree
+    // first, then round the window with Tab; Enter chooses, and presses the exit button.
+    void keysStepsWithTheKeyboardOn()
+    {
+        const Run run = runScript("press key Home\npress key Return\npress key Tab\nreport lessons.json\n"
+                                  "press key Tab\nreport exit.json\npress key Return\nwait 50\nreport end.json\n",
+                                  {"--keyboard", "--init-type", "2"});
+        QCOMPARE(run.status, 0);
+        const QJsonObject lessons = readJson(path(QStringLiteral("lessons.json")))[QStringLiteral("window")].toObject();
+        QCOMPARE(lessons[QStringLiteral("focus")].toString(), QStringLiteral("SSLessonTree"));
+        const QJsonArray nodes = lessons[QStringLiteral("lessonTree")][QStringLiteral("nodes")].toArray();
+        QVERIFY(!nodes.isEmpty());
+        QVERIFY2(nodes[0][QStringLiteral("key")].toString().startsWith(QLatin1String("1.1.")),
+                 qPrintable(nodes[0][QStringLiteral("key")].toString()));
+        QCOMPARE(readJson(path(QStringLiteral("exit.json")))[QStringLiteral("window")][QStringLiteral("focus")].toString(),
+                 QStringLiteral("roseExit"));
+        QVERIFY(callNames(readJson(path(QStringLiteral("end.json")))).contains(QStringLiteral("RequestClose")));
+    }
+
     void failingStepIsRecordedAndTheScriptGoesOn()
     {
         const Run run = runScript("# the unit tree has no such node\n"

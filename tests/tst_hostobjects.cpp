@@ -466,7 +466,7 @@ private slots:
         QTest::addColumn<QString>("line");
         for (const char* line :
              {"click unit 1.1", "click lesson 1.1.2.3", "hover unit 1.2", "hover lesson 1.2.1", "hover window 3 -4",
-              "hover exit", "leave", "press exit", "close", "key unit Shift+Tab", "key lesson Down",
+              "hover exit", "leave", "press exit", "close", "key unit Shift+Tab", "key lesson Down", "press key Shift+Tab",
               "message text  two  spaces kept ", "message position 1170 -2.25", "message empty",
               "message number 1e+300", "message collection", "move 1", "move 1 2 9600 7200", "show", "hide",
               "startup", "shutdown", "wait 250", "report out/report.json", "screenshot picture.png"})

@@ -37,6 +37,8 @@ void printTool(const QWidget* window)
         std::printf("Unit %s:%s\n", qUtf8Printable(unit.data(Qt::UserRole).toString()),
                     qUtf8Printable(unit.data().toString().replace(u'\t', u' ')));
     }
+    if (const QWidget* focus = window->window()->focusWidget(); focus && window->isAncestorOf(focus))
+        std::printf("Keyboard focus: %s\n", qUtf8Printable(focus->objectName()));
 }
 
 } // namespace
@@ -54,7 +56,8 @@ int main(int argc, char** argv)
     const QCommandLineOption quitAfterStart("quit-after-start", "Close the tool and exit once it shows.");
     const QCommandLineOption reload("reload", "Read the progress file again once the tool shows.");
     const QCommandLineOption follow("follow", "Have the tool show the progress file's changes as they come.");
-    parser.addOptions({tools, topLevel, position, quitAfterStart, reload, follow});
+    const QCommandLineOption keyboard("keyboard", "Let the learner use the tool's window with the keys.");
+    parser.addOptions({tools, topLevel, position, quitAfterStart, reload, follow, keyboard});
     parser.process(app);
     if (parser.positionalArguments().size() != 1 || !parser.isSet(tools))
         parser.showHelp(2);
@@ -110,6 +113,9 @@ int main(int argc, char** argv)
         // The same, from now on, whenever the host writes the file.
         if (parser.isSet(follow))
             qobject_cast<IResTalk2*>(tool.get())->setFollowProgressFile(true);
+        // A learner without a pointer: the keys move through the window.
+        if (parser.isSet(keyboard))
+            qobject_cast<IResTalk2*>(tool.get())->setKeyboardNavigation(true);
     } catch (const AutomationError& error) {
         std::fprintf(stderr, "minimal-host: error %d: %s\n", error.number(), qUtf8Printable(error.description()));
         return 1;
