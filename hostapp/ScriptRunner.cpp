@@ -11,7 +11,9 @@
 #include <QAbstractButton>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QFile>
 #include <QGuiApplication>
 #include <QHash>
@@ -71,6 +73,8 @@ constexpr StepName StepNames[] = {
     {Kind::Reload, "reload", Arguments::None},
     {Kind::Shutdown, "shutdown", Arguments::None},
     {Kind::Wait, "wait", Arguments::Numbers},
+    // Until a file of another process's is there: the end of a writer's work, say.
+    {Kind::WaitFor, "wait for", Arguments::Text},
     {Kind::Report, "report", Arguments::Text},
     {Kind::Screenshot, "screenshot", Arguments::Text},
     // The host's own writes of the learner's file, for a tool that follows it.
@@ -209,6 +213,11 @@ ScriptStep parseLine(int line, const QString& text)
         requireCount(line, verb, words, 2, 5);
         for (qsizetype i = 1; i < words.size(); ++i)
             step.numbers << numberArgument(line, verb, words.at(i));
+    } else if (name == nameOf(Kind::WaitFor)) {
+        step.kind = Kind::WaitFor;
+        step.text = words.restAfter(1).trimmed();
+        if (step.text.isEmpty())
+            badLine(line, QStringLiteral("\"%1\" needs a file name").arg(name));
     } else if (verb == nameOf(Kind::Wait)) {
         step.kind = Kind::Wait;
         requireCount(line, verb, words, 2, 2);
@@ -340,6 +349,21 @@ void rewriteProgress(const QString& source, const QString& progress)
         !file.flush())
         throw AutomationError(AutomationError::BadFileName,
                               QStringLiteral("%1 could not be rewritten: %2").arg(progress, file.errorString()));
+}
+
+// The events go on being handled meanwhile; after ten minutes the step fails.
+void waitForFile(const QString& path)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFileInfo::exists(path)) {
+        if (waited.elapsed() > MaxWaitMs)
+            throw AutomationError(AutomationError::FileNotFound,
+                                  QStringLiteral("%1 did not come within ten minutes").arg(path));
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 } // namespace
@@ -549,6 +573,9 @@ void ScriptRunner::execute(const ScriptStep& step)
         loop.exec();
         break;
     }
+    case Kind::WaitFor:
+        waitForFile(step.text);
+        break;
     case Kind::Report:
         m_host.writeReport(step.text);
         break;

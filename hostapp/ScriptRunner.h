@@ -45,6 +45,7 @@ struct ScriptStep {
         Reload,
         Shutdown,
         Wait,
+        WaitFor,
         Report,
         Screenshot,
         ReplaceProgress,

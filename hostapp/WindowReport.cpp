@@ -277,6 +277,12 @@ QJsonValue windowReport(QWidget* window)
     // The control of the window the keys go to (also while the host's window is not active).
     const QWidget* focus = window->window()->focusWidget();
     const bool focusInWindow = focus && (focus == window || window->isAncestorOf(focus));
+    // The tool's following of the learner's file, once the host has asked for it.
+    QJsonValue following;
+    if (const QObject* follower = window->findChild<QObject*>(QStringLiteral("progressFollowing")))
+        following = QJsonObject{{QStringLiteral("pending"), follower->property("pending").toBool()},
+                                {QStringLiteral("reloads"), follower->property("reloads").toInt()},
+                                {QStringLiteral("retries"), follower->property("retries").toInt()}};
     QJsonObject report{{QStringLiteral("caption"), window->windowTitle()},
                        {QStringLiteral("visible"), window->isVisible()},
                        {QStringLiteral("enabled"), window->isEnabled()},
@@ -287,6 +293,7 @@ QJsonValue windowReport(QWidget* window)
                        {QStringLiteral("onScreen"), pixelRect(outerGeometryOnScreen(window))},
                        {QStringLiteral("pointer"), pointerCode()},
                        {QStringLiteral("focus"), focusInWindow ? QJsonValue(focus->objectName()) : QJsonValue()},
+                       {QStringLiteral("following"), following},
                        {QStringLiteral("labels"), labels},
                        {QStringLiteral("unitTree"), treeOrNull(unitTreeOf(window))},
                        {QStringLiteral("lessonTree"), treeOrNull(lessonTreeOf(window))},

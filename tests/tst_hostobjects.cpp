@@ -469,7 +469,7 @@ private slots:
               "hover exit", "leave", "press exit", "close", "key unit Shift+Tab", "key lesson Down", "press key Shift+Tab",
               "message text  two  spaces kept ", "message position 1170 -2.25", "message empty",
               "message number 1e+300", "message collection", "move 1", "move 1 2 9600 7200", "show", "hide",
-              "startup", "shutdown", "wait 250", "report out/report.json", "screenshot picture.png"})
+              "startup", "shutdown", "wait 250", "wait for writer/done", "report out/report.json", "screenshot picture.png"})
             QTest::newRow(line) << QString::fromUtf8(line);
     }
 

@@ -151,7 +151,7 @@ std::optional<QString> whyNotWhole(const QString& path)
     if (!info.isFile())
         return QStringLiteral("%1 is not a file").arg(path);
     if (info.size() == 0)
-        return std::nullopt;
+        return QStringLiteral("%1 is empty").arg(path);
     ProgressFile file;
     if (!file.openExisting(path))
         return file.errorString();

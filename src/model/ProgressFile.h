@@ -68,7 +68,9 @@ private:
 
 // Why the progress file at path cannot be read whole now (its header cut short, a record it names
 // past its end, a folder in its place), or none when it can: what a reader that follows a file the
-// host is writing waits for. A missing file says so; an empty one is whole. Never creates a file.
+// host is writing waits for. A missing file says so, and so does an empty one: a host that rewrites
+// the file in place empties it first (a learner's empty file is taken as it is once it stays so).
+// Never creates a file.
 std::optional<QString> whyNotWhole(const QString& path);
 
 // OLE Automation dates: days since 30 December 1899 00:00, the fraction the time of day. For a

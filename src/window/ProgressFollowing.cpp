@@ -77,6 +77,7 @@ void ProgressFollowing::takeUp()
     m_missingSaid = false;
     if (whyNotWhole(m_path) && m_retries < Retries) {
         ++m_retries; // caught in the middle of a write, most likely
+        ++m_lookedAgain;
         m_timer.start(RetryMilliseconds);
         return;
     }

@@ -39,8 +39,8 @@ public:
     // Whether a reload is waiting for its quiet moment or a retry.
     bool pending() const { return m_timer.isActive(); }
     int reloads() const { return m_reloads; }
-    // The looks again at a file not whole since its last change.
-    int retries() const { return m_retries; }
+    // The looks again at a file not whole, in all.
+    int retries() const { return m_lookedAgain; }
 
 private:
     void changed();
@@ -53,7 +53,8 @@ private:
     QFileSystemWatcher m_watcher;
     QTimer m_timer;
     QString m_path;
-    int m_retries = 0;
+    int m_retries = 0; // since the last change
+    int m_lookedAgain = 0;
     int m_reloads = 0;
     bool m_missingSaid = false;
 };
