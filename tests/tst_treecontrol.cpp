@@ -454,6 +454,43 @@ private slots:
         QCOMPARE(tree->currentIndex(), topLevelNode(tree, 1).index());
     }
 
+    // The steps of the keys' focus mark: over shown nodes only, a page as many rows as the tree
+    // shows, and the mark of a node under a closed parent is that parent.
+    void theFocusMarkStepsOverShownNodes()
+    {
+        for (int unit = 1; unit <= 40; ++unit) {
+            const QString key = QStringLiteral("1.%1").arg(unit);
+            tree->Nodes().Add(key, key);
+            tree->Nodes().Add(key, tvwChild, key + QStringLiteral(".1"), QStringLiteral("child"));
+        }
+        const auto keyOf = [](const TreeNode& node) { return node ? node.Key() : QStringLiteral("none"); };
+        TreeNode first = tree->Nodes().Item(QStringLiteral("1.1"));
+        QCOMPARE(keyOf(tree->shownNode(first, TreeControl::Step::Up)), QStringLiteral("1.1"));
+        QCOMPARE(keyOf(tree->shownNode(first, TreeControl::Step::Down)), QStringLiteral("1.2")); // not its closed child
+        QCOMPARE(keyOf(tree->shownNode(first, TreeControl::Step::Last)), QStringLiteral("1.40"));
+        first.setExpanded(true);
+        QCOMPARE(keyOf(tree->shownNode(first, TreeControl::Step::Down)), QStringLiteral("1.1.1"));
+        tree->Nodes().Item(QStringLiteral("1.40")).setExpanded(true);
+        QCOMPARE(keyOf(tree->shownNode(first, TreeControl::Step::Last)), QStringLiteral("1.40.1"));
+        QCOMPARE(keyOf(tree->shownNode(TreeNode(), TreeControl::Step::First)), QStringLiteral("1.1"));
+
+        // A page down lands on the last row the tree shows whole; a page up goes back as far.
+        const int rows = tree->viewport()->height() / rowOf(first).height();
+        const TreeNode page = tree->shownNode(first, TreeControl::Step::PageDown);
+        QCOMPARE(tree->indexOf(page), tree->indexAt(QPoint(5, (rows - 1) * rowOf(first).height() + 1)));
+        QCOMPARE(keyOf(tree->shownNode(page, TreeControl::Step::PageUp)), QStringLiteral("1.1"));
+
+        // Marked, scrolled into view; under a closed parent the mark is the parent.
+        const TreeNode child = tree->Nodes().Item(QStringLiteral("1.40.1"));
+        tree->setFocusMark(child);
+        QVERIFY(tree->viewport()->rect().contains(rowCentre(child)));
+        QCOMPARE(keyOf(tree->focusMark()), QStringLiteral("1.40.1"));
+        tree->Nodes().Item(QStringLiteral("1.40")).setExpanded(false);
+        QCOMPARE(keyOf(tree->focusMark()), QStringLiteral("1.40"));
+        tree->Nodes().Clear();
+        QCOMPARE(keyOf(tree->focusMark()), QStringLiteral("none"));
+    }
+
     void losingTheFocusToAnotherControlIsReported()
     {
         QApplication::setActiveWindow(window.get());
