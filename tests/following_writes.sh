@@ -3,8 +3,9 @@
 # process writes it 1,000 times (following_writer.py), by a new file renamed over it and in place,
 # adding and changing records. Once the writes stop, the board is what a fresh start on the last
 # file shows, no reload is pending, nothing was reported for the files caught in the middle of a
-# write, and the host's resident size is within 10 % of what it was a fifth into the writes, as the
-# soak run holds it. It runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
+# write, and the host's resident size and heap in use are within 10 % of what they were a fifth
+# into the writes, as the soak run holds it (under AddressSanitizer, whose quarantine keeps freed
+# blocks resident, the heap alone). It runs on the platform QT_QPA_PLATFORM names (offscreen when unset).
 #   following_writes.sh HOST PROGRESS_TOOL SOAK
 set -euo pipefail
 host=$1 progress_tool=$2 soak=$3
@@ -55,7 +56,7 @@ printf 'click unit 1.1\nclick lesson 1.1.1\nleave\nwait 600\nreport %s\n' "$work
 "$host" "${course[@]}" --script "$work/fresh.script" >/dev/null
 
 python3 - "$work/followed.json" "$work/fresh.json" "$work/baseline.json" <<'PYTHON'
-import json, sys
+import json, os, sys
 followed, fresh, baseline = (json.load(open(path)) for path in sys.argv[1:4])
 problems = []
 following = followed["window"]["following"]
@@ -63,8 +64,12 @@ if following is None or following["pending"]:
     problems.append("a reload is left pending: %s" % following)
 start, end = baseline["residentKiB"], followed["residentKiB"]
 growth = 100.0 * (end - start) / start
-if growth > 10:
+heap_growth = 100.0 * (followed["heapKiB"] - baseline["heapKiB"]) / baseline["heapKiB"]
+# AddressSanitizer keeps freed blocks resident in its quarantine: there the heap in use tells.
+if growth > 10 and not os.environ.get("ASAN_OPTIONS"):
     problems.append("the resident size grew %.1f %% (%d KiB to %d KiB)" % (growth, start, end))
+if heap_growth > 10:
+    problems.append("the heap in use grew %.1f %%" % heap_growth)
 print("following: %d reloads, %d looks again at files not whole; resident %d KiB a fifth in, %d KiB at the end "
       "(%+.1f %%); heap in use %d KiB, then %d KiB" % (following["reloads"], following["retries"], start, end, growth,
                                                      baseline["heapKiB"], followed["heapKiB"]))
