@@ -172,73 +172,113 @@ mode_t modeFor(const QByteArray& target)
     return 0666 & ~mask;
 }
 
-// Every step of the write is checked to its end (each write, the sync, the close, the rename): on
-// any failure the temporary file goes and the old file stays as it was.
-template <typename Refuse> void writeThroughTemporary(const QString& target, const QByteArray& content, const Refuse& refuse)
-{
-    const QFileInfo info(target);
-    const QByteArray finalName = QFile::encodeName(info.absoluteFilePath());
-    QByteArray temporary = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
-    const int fd = ::mkstemp(temporary.data());
-    if (fd < 0)
-        throw refuse(QStringLiteral("it cannot be written: %1").arg(systemError(errno)));
-    const PendingTemporary pending(temporary.constData());
-    bool open = true;
-    const auto fail = [&](int number) {
-        if (open)
-            ::close(fd);
-        ::unlink(temporary.constData());
-        return refuse(QStringLiteral("it cannot be written: %1").arg(systemError(number)));
-    };
-    if (::fchmod(fd, modeFor(finalName)) != 0)
-        throw fail(errno);
-    const char* data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, std::size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            throw fail(errno);
-        }
-        data += written;
-        left -= written;
-    }
-    if (::fsync(fd) != 0)
-        throw fail(errno);
-    open = false;
-    if (::close(fd) != 0)
-        throw fail(errno);
-    if (::rename(temporary.constData(), finalName.constData()) != 0)
-        throw fail(errno);
-}
-
 } // namespace
 
-void writeOutputFile(const QString& path, const QByteArray& content, const QStringList& reads)
+// Every step of the write is checked to its end (each write, the sync, the close, the rename): on
+// any failure the temporary file goes and the old file stays as it was.
+struct OutputFile::Temporary {
+    QByteArray path;
+    QByteArray finalName;
+    int fd = -1;
+    std::unique_ptr<PendingTemporary> pending;
+};
+
+OutputFile::OutputFile(const QString& path, const QStringList& reads)
+    : m_path(path)
 {
-    const auto refuse = [&path](const QString& reason) {
-        return AutomationError(AutomationError::BadFileName, QStringLiteral("%1: %2").arg(path, reason));
-    };
     if (path.isEmpty())
         throw AutomationError(AutomationError::BadFileName, QStringLiteral("No file name given"));
     const QString target = writtenPath(path);
     const QFileInfo info(target);
     if (info.isSymLink()) // still a link after writtenPath's hops
-        throw refuse(QStringLiteral("the links go round in a circle"));
+        throw refused(QStringLiteral("the links go round in a circle"));
     if (info.exists() && !info.isFile())
-        throw refuse(info.isDir()
-                         ? QStringLiteral("it is a folder, not a file")
-                         : QStringLiteral("it is not a regular file (a device, a FIFO or a socket)"));
+        throw refused(info.isDir()
+                          ? QStringLiteral("it is a folder, not a file")
+                          : QStringLiteral("it is not a regular file (a device, a FIFO or a socket)"));
     const QFileInfo folder(info.absolutePath());
     if (!folder.isDir())
-        throw refuse(folder.exists() ? QStringLiteral("%1 is not a folder").arg(folder.filePath())
-                                     : QStringLiteral("the folder %1 does not exist").arg(folder.filePath()));
+        throw refused(folder.exists() ? QStringLiteral("%1 is not a folder").arg(folder.filePath())
+                                      : QStringLiteral("the folder %1 does not exist").arg(folder.filePath()));
     const QString key = sameFileKey(target);
     for (const QString& read : reads)
         if (!read.isEmpty() && sameFileKey(read) == key)
-            throw refuse(QStringLiteral("it is a file this run reads"));
-    writeThroughTemporary(target, content, refuse);
+            throw refused(QStringLiteral("it is a file this run reads"));
+
+    auto temporary = std::make_unique<Temporary>();
+    temporary->finalName = QFile::encodeName(info.absoluteFilePath());
+    temporary->path = QFile::encodeName(info.absolutePath() + QStringLiteral("/.") + info.fileName()) + ".XXXXXX";
+    temporary->fd = ::mkstemp(temporary->path.data());
+    if (temporary->fd < 0)
+        throw refused(QStringLiteral("it cannot be written: %1").arg(systemError(errno)));
+    temporary->pending = std::make_unique<PendingTemporary>(temporary->path.constData());
+    m_temporary = std::move(temporary);
+    if (::fchmod(m_temporary->fd, modeFor(m_temporary->finalName)) != 0)
+        failed(errno);
+}
+
+OutputFile::~OutputFile()
+{
+    if (m_temporary)
+        discard();
+}
+
+AutomationError OutputFile::refused(const QString& reason) const
+{
+    return AutomationError(AutomationError::BadFileName, QStringLiteral("%1: %2").arg(m_path, reason));
+}
+
+void OutputFile::discard()
+{
+    if (m_temporary->fd >= 0)
+        ::close(m_temporary->fd);
+    ::unlink(m_temporary->path.constData());
+    m_temporary.reset();
+}
+
+void OutputFile::failed(int number)
+{
+    discard();
+    throw refused(QStringLiteral("it cannot be written: %1").arg(systemError(number)));
+}
+
+void OutputFile::write(QByteArrayView bytes)
+{
+    if (!m_temporary)
+        throw refused(QStringLiteral("it is written already"));
+    const char* data = bytes.data();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(m_temporary->fd, data, std::size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            failed(errno);
+        }
+        data += written;
+        left -= written;
+    }
+}
+
+void OutputFile::commit()
+{
+    if (!m_temporary)
+        throw refused(QStringLiteral("it is written already"));
+    if (::fsync(m_temporary->fd) != 0)
+        failed(errno);
+    const int fd = std::exchange(m_temporary->fd, -1);
+    if (::close(fd) != 0)
+        failed(errno);
+    if (::rename(m_temporary->path.constData(), m_temporary->finalName.constData()) != 0)
+        failed(errno);
+    m_temporary.reset();
+}
+
+void writeOutputFile(const QString& path, const QByteArray& content, const QStringList& reads)
+{
+    OutputFile file(path, reads);
+    file.write(content);
+    file.commit();
 }
 
 } // namespace tallyboard

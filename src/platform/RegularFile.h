@@ -1,8 +1,13 @@
 #pragma once
 
+#include <tallyboard/AutomationError.h>
+
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
+
+#include <memory>
 
 namespace tallyboard {
 
@@ -27,5 +32,28 @@ QStringList programFiles(const void* code = nullptr);
 // temporary file in the same folder renamed into place, so a failed write leaves the old file whole.
 // Throws AutomationError 52 naming the path and the reason.
 void writeOutputFile(const QString& path, const QByteArray& content, const QStringList& reads = {});
+
+// The same write in pieces, for an output too large to hold whole: the checks and the temporary
+// file come with the constructor, each write goes on into it, and commit() syncs and renames it
+// into place. Dropped without commit() (a failure, an exception), it leaves the old file as it was.
+class OutputFile {
+public:
+    explicit OutputFile(const QString& path, const QStringList& reads = {});
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    void write(QByteArrayView bytes);
+    void commit();
+
+private:
+    struct Temporary;
+    AutomationError refused(const QString& reason) const;
+    [[noreturn]] void failed(int number);
+    void discard();
+
+    QString m_path;
+    std::unique_ptr<Temporary> m_temporary;
+};
 
 } // namespace tallyboard
