@@ -9,7 +9,7 @@ SANITIZE_DIR ?= build-sanitize
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-tools-dev qt6-l10n-tools \
+PACKAGES := cmake make g++ pkg-config qt6-base-dev qt6-qpa-plugins qt6-tools-dev qt6-l10n-tools chromium poppler-utils \
             fonts-liberation2 fonts-dejavu-core xvfb xauth libxtst-dev weston qt6-wayland \
             at-spi2-core python3-pyatspi dbus-daemon libxkbcommon-dev
 

@@ -1,5 +1,6 @@
 // tallyboard-progress: a learner's progress file as JSON and back.
 #include "ProgressDescription.h"
+#include "ReportCommand.h"
 
 #include "platform/ArgumentNames.h"
 #include "platform/RegularFile.h"
@@ -10,6 +11,8 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cerrno>
 #include <cstdio>
@@ -54,17 +57,44 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("tallyboard-progress"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TALLYBOARD_VERSION_STRING));
+    // The report's words and the window's it shares, in the locale's language.
+    QTranslator toolWords;
+    QTranslator reportWords;
+    if (toolWords.load(QLocale(), QStringLiteral("tallyboard"), QStringLiteral("_"),
+                       QStringLiteral(":/tallyboard/translations")))
+        QCoreApplication::installTranslator(&toolWords);
+    if (reportWords.load(QLocale(), QStringLiteral("tallyboard-progress"), QStringLiteral("_"),
+                         QStringLiteral(":/tallyboard-progress/translations")))
+        QCoreApplication::installTranslator(&reportWords);
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Reads and writes Tallyboard progress files.\n\n"
         "  dump FILE                    prints FILE as a JSON description; exit status 1 when\n"
         "                               records the header names could not be read\n"
-        "  make DESCRIPTION.json FILE   writes FILE from a JSON description\n\n"
+        "  make DESCRIPTION.json FILE   writes FILE from a JSON description\n"
+        "  report --course COURSE.json [--tools DIR] PROGRESS... --html FILE|--pdf FILE|--csv FILE\n"
+        "                               a progress report of one learner or a class, with the\n"
+        "                               window's figures; an output that is a folder gets a file\n"
+        "                               named after the course and the day; exit status 1 when\n"
+        "                               a progress file could not be read (it is named)\n\n"
         "Errors give exit status 2."));
+    const QCommandLineOption course(QStringLiteral("course"), QStringLiteral("report: the course file"),
+                                    QStringLiteral("COURSE.json"));
+    const QCommandLineOption tools(QStringLiteral("tools"),
+                                   QStringLiteral("report: the tools folder of the skin, which holds "
+                                                  "Tallyboard/tallyboard.cfg (default: the sample skin's "
+                                                  "MinSecondsForToolComplete)"),
+                                   QStringLiteral("DIR"));
+    const QCommandLineOption html(QStringLiteral("html"), QStringLiteral("report: the page"), QStringLiteral("FILE"));
+    const QCommandLineOption pdf(QStringLiteral("pdf"), QStringLiteral("report: the printable document"),
+                                 QStringLiteral("FILE"));
+    const QCommandLineOption csv(QStringLiteral("csv"), QStringLiteral("report: the table for a spreadsheet"),
+                                 QStringLiteral("FILE"));
+    parser.addOptions({course, tools, html, pdf, csv});
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("dump or make"));
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("dump, make or report"));
     parser.addPositionalArgument(QStringLiteral("files"), QStringLiteral("The command's files"),
                                  QStringLiteral("FILE..."));
     // parse(), not process(): a usage error must not exit with 1, which dump gives its own meaning.
@@ -95,10 +125,13 @@ int main(int argc, char* argv[])
         }
         if (command == QLatin1String("make") && arguments.size() == 3)
             return make(arguments.at(1), arguments.at(2));
+        if (command == QLatin1String("report"))
+            return tallyboard::report::runReport({parser.value(course), parser.value(tools), arguments.mid(1),
+                                                  parser.value(html), parser.value(pdf), parser.value(csv)});
     } catch (const AutomationError& error) {
         printError(error.description());
         return Failed;
     }
-    printError(QStringLiteral("expected \"dump FILE\" or \"make DESCRIPTION.json FILE\" (see --help)"));
+    printError(QStringLiteral("expected \"dump FILE\", \"make DESCRIPTION.json FILE\" or \"report ...\" (see --help)"));
     return Failed;
 }

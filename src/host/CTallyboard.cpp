@@ -1,5 +1,6 @@
 #include "CTallyboard.h"
 
+#include "model/LearnerName.h"
 #include "platform/Conversions.h"
 #include "platform/Logging.h"
 #include "platform/User32.h"
@@ -43,28 +44,6 @@ QString ownFolder()
     if (dladdr(reinterpret_cast<void*>(&ownFolder), &info) == 0 || !info.dli_fname)
         return {};
     return QFileInfo(QString::fromLocal8Bit(info.dli_fname)).absolutePath();
-}
-
-// The learner's name is the folder that holds the progress file: the text between the last two
-// separators, leaving the last character out of the search.
-QString learnerNameFromPath(const QString& path)
-{
-    qsizetype endSeparator = 0;
-    qsizetype startSeparator = 0;
-    for (qsizetype position = path.size() - 1; position >= 1; --position) {
-        if (path.at(position - 1) != u'/')
-            continue;
-        if (endSeparator == 0) {
-            endSeparator = position;
-        } else {
-            startSeparator = position;
-            break;
-        }
-    }
-    if (endSeparator == 0)
-        throw AutomationError(AutomationError::InvalidArgument,
-                              QStringLiteral("The path \"%1\" names no folder of a learner").arg(path));
-    return path.mid(startSeparator, endSeparator - startSeparator - 1);
 }
 
 } // namespace

@@ -71,70 +71,8 @@ QString listed(const QStringList& states)
     return states.join(ListSeparator);
 }
 
-// A study time's words around its hours and minutes, taken apart once for a fill.
-class StudyTimeFormat {
-public:
-    StudyTimeFormat()
-    {
-        const QString format = NodeTexts::studyTime();
-        qsizetype hoursAt = format.indexOf(QLatin1String("%1"));
-        qsizetype minutesAt = format.indexOf(QLatin1String("%2"));
-        if (hoursAt < 0 || minutesAt < 0) { // a translation without both: the source's words
-            m_pieces = {QString(), QStringLiteral(" Hr "), QStringLiteral(" Min")};
-            return;
-        }
-        m_minutesFirst = minutesAt < hoursAt;
-        const qsizetype first = qMin(hoursAt, minutesAt);
-        const qsizetype second = qMax(hoursAt, minutesAt);
-        m_pieces = {format.left(first), format.mid(first + 2, second - first - 2), format.mid(second + 2)};
-    }
-
-    void append(QString& text, qint32 totalMinutes) const
-    {
-        const qint32 hours = totalMinutes / 60;
-        const qint32 minutes = totalMinutes - 60 * hours;
-        text += m_pieces[0];
-        appendTwoDigits(text, m_minutesFirst ? minutes : hours);
-        text += m_pieces[1];
-        appendTwoDigits(text, m_minutesFirst ? hours : minutes);
-        text += m_pieces[2];
-    }
-
-private:
-    std::array<QString, 3> m_pieces;
-    bool m_minutesFirst = false;
-};
-
 // Room for what a node's text adds to the item's title.
 constexpr qsizetype RoomBesideTitle = 40;
-
-// The locale's short dates of the tools. A learner's tools share few dates, and the locale
-// formats each one anew, so the last one is kept.
-class ShortDates {
-public:
-    explicit ShortDates(const QLocale& locale)
-        : m_locale(locale)
-    {
-    }
-    // A tool that never received a date shows none.
-    QString of(const QVariant& lastDate)
-    {
-        const QDateTime dateTime = lastDate.toDateTime();
-        if (!dateTime.isValid())
-            return {};
-        const QDate date = dateTime.date();
-        if (date != m_date) {
-            m_date = date;
-            m_text = m_locale.toString(date, QLocale::ShortFormat);
-        }
-        return m_text;
-    }
-
-private:
-    const QLocale& m_locale;
-    QDate m_date;
-    QString m_text;
-};
 
 struct ItemHead {
     qint32 indexKey;
@@ -163,6 +101,50 @@ NodeDescription nodeOf(const ItemHead& head, QString text, const NodeLook& level
 }
 
 } // namespace
+
+StudyTimeFormat::StudyTimeFormat()
+{
+    const QString format = NodeTexts::studyTime();
+    qsizetype hoursAt = format.indexOf(QLatin1String("%1"));
+    qsizetype minutesAt = format.indexOf(QLatin1String("%2"));
+    if (hoursAt < 0 || minutesAt < 0) { // a translation without both: the source's words
+        m_pieces = {QString(), QStringLiteral(" Hr "), QStringLiteral(" Min")};
+        return;
+    }
+    m_minutesFirst = minutesAt < hoursAt;
+    const qsizetype first = qMin(hoursAt, minutesAt);
+    const qsizetype second = qMax(hoursAt, minutesAt);
+    m_pieces = {format.left(first), format.mid(first + 2, second - first - 2), format.mid(second + 2)};
+}
+
+void StudyTimeFormat::append(QString& text, qint32 totalMinutes) const
+{
+    const qint32 hours = totalMinutes / 60;
+    const qint32 minutes = totalMinutes - 60 * hours;
+    text += m_pieces[0];
+    appendTwoDigits(text, m_minutesFirst ? minutes : hours);
+    text += m_pieces[1];
+    appendTwoDigits(text, m_minutesFirst ? hours : minutes);
+    text += m_pieces[2];
+}
+
+QString ShortDates::of(const QVariant& lastDate)
+{
+    const QDateTime dateTime = lastDate.toDateTime();
+    if (!dateTime.isValid())
+        return {};
+    const QDate date = dateTime.date();
+    if (date != m_date) {
+        m_date = date;
+        m_text = m_locale.toString(date, QLocale::ShortFormat);
+    }
+    return m_text;
+}
+
+QString notAvailableText()
+{
+    return NodeTexts::notAvailable();
+}
 
 QString unitDescription(bool chosen, bool entered)
 {

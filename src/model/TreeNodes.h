@@ -2,10 +2,12 @@
 
 #include "config/SkinSettings.h"
 
+#include <QDate>
 #include <QLocale>
 #include <QObject>
 #include <QString>
 
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -39,6 +41,43 @@ void describeUnitNodes(QObject* menuData, const SkinLook& look, const NodeSink& 
 // tools with their last date and study time once completed ("N/A" when never entered).
 void describeLessonNodes(QObject* menuData, qint16 unit, const SkinLook& look, const QLocale& locale,
                          const NodeSink& sink);
+
+// A study time as the lesson tree shows it ("01 Hr 05 Min" in English), its words taken apart once.
+class StudyTimeFormat {
+public:
+    StudyTimeFormat();
+    void append(QString& text, qint32 totalMinutes) const;
+    QString text(qint32 totalMinutes) const
+    {
+        QString made;
+        append(made, totalMinutes);
+        return made;
+    }
+
+private:
+    std::array<QString, 3> m_pieces;
+    bool m_minutesFirst = false;
+};
+
+// The locale's short dates of the tools. A learner's tools share few dates, and the locale
+// formats each one anew, so the last one is kept.
+class ShortDates {
+public:
+    explicit ShortDates(const QLocale& locale)
+        : m_locale(locale)
+    {
+    }
+    // A tool that never received a date shows none.
+    QString of(const QVariant& lastDate);
+
+private:
+    const QLocale& m_locale;
+    QDate m_date;
+    QString m_text;
+};
+
+// What stands beside a tool the learner has not entered.
+QString notAvailableText();
 
 // What assistive technology is told of a unit beside its name: whether it is the chosen one and
 // whether it has been entered.
