@@ -11,6 +11,9 @@
 #include "MenuData.h"
 #include "model/ProgressFile.h"
 #include "ProcessMemory.h"
+#include "ProgressReport.h"
+#include "ReportCsv.h"
+#include "ReportHtml.h"
 #include "ToolManager.h"
 #include "WindowReport.h"
 
@@ -975,6 +978,92 @@ void Reload(benchmark::State& state, CourseKind kind)
     }
 }
 
+
+// --- 9. a class's progress report ---
+
+// A class of `learners` on the largest course, each file with as many records as a file holds,
+// spread over unit 1 and the units after it.
+QStringList writeClass(const QString& folder, int learners)
+{
+    QStringList files;
+    for (int learner = 0; learner < learners; ++learner) {
+        QList<tallyboard::ProgressRecord> records;
+        for (int i = 0; i < tallyboard::MaxItemRecords; ++i) {
+            const int unit = 1 + (learner + i) % 40;
+            const QString key = unit == 1 ? QStringLiteral("1.1.%1.%2").arg(1 + (learner * 7 + i) % 255).arg(1 + i % 4)
+                                          : QStringLiteral("1.%1.%2.%3").arg(unit).arg(1 + i % 3).arg(1 + i % 2);
+            records.append({key, 46000.75 + i, double(20 * (i + learner % 9))});
+        }
+        tallyboard::ProgressHeader header;
+        for (qsizetype i = 0; i < records.size(); ++i)
+            header.ItemRecord[i] = qint16(i + 2);
+        const QString file = QStringLiteral("%1/L%2/progress.dat").arg(folder).arg(learner);
+        QDir().mkpath(QFileInfo(file).path());
+        tallyboard::writeProgressFile(file, header, records);
+        files << file;
+    }
+    return files;
+}
+
+struct ReportCost {
+    double seconds = 0;
+    double heldMB = 0; // the figures held once read
+    double outputMB = 0;
+};
+
+// The whole report of a class, the page and the table made (counted, not kept: they go to a file
+// in pieces), and what the figures hold.
+[[gnu::noinline]] ReportCost timedClassReport(const QString& courseFile, const QStringList& files)
+{
+    const qint64 before = heapInUseKiB();
+    const auto begin = Clock::now();
+    ReportCost cost;
+    {
+        const tallyboard::report::Report report = tallyboard::report::readReport({courseFile, {}, files});
+        cost.heldMB = double(heapInUseKiB() - before) / 1024;
+        qint64 bytes = 0;
+        const tallyboard::report::ByteSink count = [&](const QByteArray& piece) { bytes += piece.size(); };
+        tallyboard::report::writeHtml(report, QLocale(), count);
+        tallyboard::report::writeCsv(report, count);
+        cost.outputMB = double(bytes) / (1024 * 1024);
+    }
+    cost.seconds = secondsSince(begin);
+    return cost;
+}
+
+// A thousand learners, with a tenth of them in the same iteration as the baseline: per learner, the
+// time and the memory held should stay as they are (linear in learners times items).
+void ClassReport(benchmark::State& state)
+{
+    QTemporaryDir folder;
+    const QString courseFile = folder.filePath(QStringLiteral("course.json"));
+    QFile course(courseFile);
+    if (!course.open(QIODevice::WriteOnly) || course.write(tallyboard::sample::largestCourseJson()) < 0) {
+        state.SkipWithError("the course could not be written");
+        return;
+    }
+    course.close();
+    const QStringList thousand = writeClass(folder.filePath(QStringLiteral("class")), 1000);
+    const QStringList tenth = thousand.mid(0, 100);
+    ReportCost whole, baseline;
+    for (auto _ : state) {
+        const ReportCost one = timedClassReport(courseFile, thousand);
+        state.SetIterationTime(one.seconds);
+        const ReportCost small = timedClassReport(courseFile, tenth);
+        whole = one;
+        baseline = small;
+    }
+    state.counters["held_MB"] = whole.heldMB;
+    state.counters["output_MB"] = whole.outputMB;
+    state.counters["tenth_s"] = baseline.seconds;
+    state.counters["time_vs_tenth"] = (whole.seconds / 10) / baseline.seconds;
+    state.counters["memory_vs_tenth"] = (whole.heldMB / 10) / baseline.heldMB;
+    record("ClassReport", whole.seconds, state);
+    record("ClassReportTime", (whole.seconds / 10) / baseline.seconds, state);
+    record("ClassReportMemory", (whole.heldMB / 10) / baseline.heldMB, state);
+    record("ClassReportHeld", whole.heldMB, state);
+}
+
 // --- the goals ---
 
 enum class Unit { Seconds, Ratio, Megabytes };
@@ -1026,10 +1115,14 @@ void reportGoals()
         {"start-up within 1.3 times the floor's", "StartupRatio/" + largest, 1.3, Unit::Ratio},
         {"memory at most 2 MB above the floor's", "ToolMemoryAboveFloor", 2, Unit::Megabytes},
         {"a reload within 1.5 times a fresh start's", "ReloadRatio/" + largest, 1.5, Unit::Ratio},
+        {"a class report: per learner within 1.2 x a tenth's", "ClassReportTime", 1.2, Unit::Ratio},
+        {"... its memory per learner within 1.2 x a tenth's", "ClassReportMemory", 1.2, Unit::Ratio},
     };
     std::printf("\nGoals (largest course; the median of the repetitions):\n");
     for (const Goal& goal : goals)
         printGoal(goal.what, figure(goal.key), goal.limit, goal.unit);
+    if (const auto seconds = figure("ClassReport"), held = figure("ClassReportHeld"); seconds && held)
+        std::printf("  a class of 1,000 on the largest course: %.1f s, %.0f MB of figures held\n", *seconds, *held);
     std::printf("Click / baseline:\n");
     for (CourseKind kind : {CourseKind::Sample, CourseKind::Largest}) {
         const auto paired = figure(keyOf("UnitClickRatio", kind));
@@ -1088,6 +1181,11 @@ int main(int argc, char** argv)
     add("CursorCheckTick", CursorCheckTick, benchmark::kMicrosecond);
     add("Reload", Reload, benchmark::kMillisecond);
     benchmark::RegisterBenchmark("ToolMemory/LargestCourse", ToolMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("ClassReport/LargestCourse", ClassReport)
+        ->UseManualTime()
+        ->Iterations(1)
+        ->Repetitions(3)
+        ->Unit(benchmark::kMillisecond);
 
     benchmark::RunSpecifiedBenchmarks();
     reportGoals();

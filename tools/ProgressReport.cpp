@@ -139,8 +139,10 @@ Learner readLearner(const QByteArray& courseBytes, const QString& courseFile, co
                                       .arg(values.seconds);
         }
     }
+    // A unit whose lessons have all been entered counts as entered, as the unit tree counts it.
+    const UnitRuns runs(items);
     for (const UnitLine& unit : outline.units)
-        if (!learner.items[std::size_t(unit.item)].entered && unitEntered(&items, unit.number))
+        if (!learner.items[std::size_t(unit.item)].entered && runs.entered(unit.number))
             learner.items[std::size_t(unit.item)].entered = true;
     return learner;
 }

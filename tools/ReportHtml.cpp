@@ -20,6 +20,7 @@ table { border-collapse: collapse; margin: 0.4em 0 1em; }
 caption { text-align: left; font-weight: bold; padding: 0.2em 0; }
 th, td { border: 1px solid #8c8c8c; padding: 0.2em 0.5em; text-align: left; vertical-align: top; }
 thead th { background: #e3ebf3; }
+.class-table td { white-space: nowrap; }
 td.number, th.number { text-align: right; }
 tr.tool th { font-weight: normal; padding-left: 1.6em; }
 tr.lesson th { font-weight: bold; }
