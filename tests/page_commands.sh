@@ -38,6 +38,15 @@ progress_tool() {
         grep -q '"position": "1.3.2.4"' learner7.json
 }
 check "the progress tool dumps the sample learner and makes the file from its description" progress_tool
+reports() {
+    mkdir -p class/Learner7 class/Ana && cp build/sample/learners/Learner7/progress.dat class/Learner7/ &&
+        cp my-progress.dat class/Ana/progress.dat &&
+        build/bin/tallyboard-progress report --course sample/course.json --tools build/sample/tools build/sample/learners/Learner7/progress.dat --html learner7.html --csv learner7.csv &&
+        grep -q '<h2>Learner: Learner7</h2>' learner7.html && grep -q '^Learner7,1.1,Hello!,' learner7.csv &&
+        build/bin/tallyboard-progress report --course sample/course.json class/*/progress.dat --html . --pdf . &&
+        [ -f "Spanish for Beginners $(date +%F).html" ] && [ -f "Spanish for Beginners $(date +%F).pdf" ]
+}
+check "the progress reports of a learner and of a class, with their default names" reports
 
 # README.md and docs/integrating.md
 installed() {
