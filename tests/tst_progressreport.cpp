@@ -203,7 +203,7 @@ private slots:
         QVERIFY(tools > 50);
         QCOMPARE(int(rows.filter(QRegularExpression(QStringLiteral("^Cleo,"))).size()), tools);
         QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^Ben,"))), QStringList());
-        QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^Cleo,1.2,Family and Friends,1.2.1,My family,1.2.1.1,[^,]+,300,2026-12-01T10:00:00,1,1$"))).size(), 1);
+        QCOMPARE(rows.filter(QRegularExpression(QStringLiteral("^Cleo,1.2,Family and Friends,1.2.1,My family,1.2.1.1,[^,]+,300,2026-12-01T10:00:00,1,1,Spanish for Beginners,[-0-9T:]+$"))).size(), 1);
     }
 
     // Outputs go through the safe writer: never onto a file the report reads, not into a folder

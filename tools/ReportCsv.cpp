@@ -18,8 +18,11 @@ QString csvField(const QString& text)
 void writeCsv(const Report& report, const ByteSink& sink)
 {
     static const QString Header = QStringLiteral(
-        "learner,unit key,unit title,lesson key,lesson title,tool key,tool title,seconds,last date,completed,entered\r\n");
+        "learner,unit key,unit title,lesson key,lesson title,tool key,tool title,seconds,last date,completed,entered,"
+        "course,made\r\n");
     QString text = QStringLiteral("\ufeff") + Header;
+    // What the table covers, on every row, so that a row copied elsewhere still says it.
+    const QString context = u',' + csvField(report.course.title) + u',' + report.made.toString(Qt::ISODate);
     for (const Learner& learner : report.learners) {
         if (learner.items.empty())
             continue; // unreadable: named in the page and on standard error
@@ -34,7 +37,7 @@ void writeCsv(const Report& report, const ByteSink& sink)
                             csvField(tool.title) + u',' + QString::number(values.seconds, 'g', 15) + u',' +
                             (values.lastDate.isValid() ? values.lastDate.toString(Qt::ISODate) : QString()) +
                             u',' + (values.completed ? u'1' : u'0') + u',' + (values.entered ? u'1' : u'0') +
-                            QStringLiteral("\r\n");
+                            context + QStringLiteral("\r\n");
                 }
             }
         }
