@@ -307,7 +307,7 @@ private slots:
     }
 
     // Missing colour parts are 0; a font size the trees cannot take ends a lesson fill at its first
-    // node, quietly, as every failure of a click does.
+    // node, and the fill that stops says so, as the unit tree's does.
     void settingValuesTheSetUpTakes()
     {
         installation->setSetting(QStringLiteral("ToolForeRGB"), QStringLiteral("RGB(1,2)"));
@@ -318,8 +318,12 @@ private slots:
         QTreeView* units = tree("SSUnitTree");
         const QPoint first = topLevelNode(units, 0).rect().center();
         movePointer(units->viewport(), first);
+        QCOMPARE(reports(*manager), QStringList()); // no unit chosen yet
         QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, first);
-        QCOMPARE(reports(*manager), QStringList());
+        const QStringList reported = reports(*manager);
+        QCOMPARE(reported.size(), 1);
+        QVERIFY2(reported.first().startsWith(QLatin1String("1 ")) && reported.first().contains(QLatin1String("font size of 0")),
+                 qPrintable(reported.first()));
         QCOMPARE(topLevelCount(tree("SSLessonTree")), 1);
         QVERIFY(tree("SSLessonTree")->updatesEnabled());
     }

@@ -478,6 +478,17 @@ private slots:
         QCOMPARE(topLevelKeys("SSLessonTree").first(), QStringLiteral("1.3.1"));
     }
 
+    // A position record on a lesson (or a unit) names no lesson to open: its unit's lessons show.
+    void aPositionOnALessonStillShowsItsLessons()
+    {
+        QList<ProgressRecord> records = usualRecords();
+        records[0] = record(QStringLiteral("1.3.2"));
+        startWith(records, headerFor(records));
+        QCOMPARE(topLevelKeys("SSLessonTree"), (QStringList{"1.3.1", "1.3.2"}));
+        QVERIFY(tree("SSLessonTree")->isVisible());
+        QCOMPARE(reports(*manager), QStringList());
+    }
+
     // Both trees scrolled: a reload keeps where each one was.
     void aReloadKeepsTheScrollPositions()
     {
@@ -828,6 +839,9 @@ private slots:
         }
         QCOMPARE(topLevelKeys("SSLessonTree"), QStringList());
         QCOMPARE(toolWindow()->findChild<QLabel*>(QStringLiteral("lblMessage"))->isVisible(), messageShown);
+        // The fill that stopped said so.
+        const QStringList reported = reports(*manager);
+        QVERIFY2(reported.size() == 1 && reported.first().startsWith(QLatin1String("1 ")), qPrintable(reported.join(u'\n')));
         const QString chosen = chosenLater.isEmpty() ? position.section(u'.', 0, 1) : chosenLater;
         QCOMPARE(foreOf(node("SSUnitTree", chosen)), setting("SelectedForeRGB"));
         QVERIFY(!QGuiApplication::overrideCursor());

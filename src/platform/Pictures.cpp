@@ -153,6 +153,10 @@ QPixmap loadSkinPicture(const QString& path, qreal devicePixelRatio)
     if (doubled.isEmpty())
         return LoadPicture(path);
     QPixmap picture = LoadPicture(doubled);
+    // One that is not exactly twice the plain picture (another skin's, left behind by a copy) is
+    // not drawn: the plain one is, scaled, as where there is no double.
+    if (picture.size() != QImageReader(path).size() * 2)
+        return LoadPicture(path);
     picture.setDevicePixelRatio(DoubleSize);
     return picture;
 }

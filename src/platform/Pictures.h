@@ -26,7 +26,8 @@ QCursor LoadCursor(const QString& path);
 // For a screen of more than one pixel to the point (devicePixelRatio above 1), a skin may hold each
 // picture at twice the size beside the plain one, named as Qt names such files ("name@2x.bmp"
 // beside "name.bmp"). These load that one where the ratio asks for it and the file is there, shown
-// at the plain picture's size; otherwise the plain one, as LoadPicture and LoadCursor do.
+// at the plain picture's size; otherwise the plain one, as LoadPicture and LoadCursor do. A double
+// picture that is not exactly twice the plain one is passed over for the plain one.
 QString doubleSizeName(const QString& path);
 QPixmap loadSkinPicture(const QString& path, qreal devicePixelRatio);
 QCursor loadSkinCursor(const QString& path, qreal devicePixelRatio);

@@ -127,7 +127,8 @@ void frmTallyboard::FillLessonTree(QObject* MenuData, qint16 Unit)
     describeLessonNodes(MenuData, Unit, m_Look, QLocale::system(),
                         [this](const NodeDescription& node) { addNode(SSLessonTree, node); });
 
-    if (Unit == m_CurrentUnit)
+    // A position on a lesson or a unit names no lesson to open: the lessons still show.
+    if (Unit == m_CurrentUnit && hasNode(SSLessonTree, m_CurrentLessonKey))
         SSLessonTree->Nodes().Item(m_CurrentLessonKey).setExpanded(true);
 }
 

@@ -174,7 +174,15 @@ void frmTallyboard::createControls()
 
     const TreeJobContext trees{this, SSUnitTree, SSLessonTree, m_Look, m_MenuData, m_TreePointer};
     m_Hover = new HoverTracking(trees, m_FingerCursor);
-    m_Choosing = new Choosing(trees, lblMessage, *m_Hover, [this](qint16 unit) { FillLessonTree(m_MenuData, unit); });
+    // A fill that stops says so, as the unit tree's does, and ends the click there.
+    m_Choosing = new Choosing(trees, lblMessage, *m_Hover, [this](qint16 unit) {
+        try {
+            FillLessonTree(m_MenuData, unit);
+        } catch (const AutomationError& error) {
+            ReportError(ReportCode::StartupStep, error.description());
+            throw;
+        }
+    });
     connect(tmrCursorCheck, &QTimer::timeout, m_Hover, &HoverTracking::tmrCursorCheck_Timer);
     connect(SSUnitTree, &TreeControl::NodeClick, m_Choosing, &Choosing::SSUnitTree_NodeClick);
     connect(SSUnitTree, &TreeControl::KeyDown, m_Choosing, &Choosing::SSUnitTree_KeyDown);
