@@ -7,7 +7,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QDateTime>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,6 +90,8 @@ private slots:
     void settingNamesAreTheSampleSkinsInOrder();
     void spoiltSkins_data();
     void spoiltSkins();
+    void skinsThatDrawAWrongWindow_data();
+    void skinsThatDrawAWrongWindow();
 };
 
 void TestSkinCheck::sampleSkinStarts()
@@ -146,10 +150,10 @@ void TestSkinCheck::spoiltSkins_data()
         << QStringList{"tallyboard.cfg:[lblVellin.FontSize=0]: lblVellin.FontSize = \"0\" is not a font size"}
         << 0 << stopsAt(1, "lblVellin.FontSize");
     QTest::newRow("tree font size 0")
-        << QStringList{"ToolFontSize=8", "ToolFontSize=0"} << none << none << none << 0
-        << QStringList{"tallyboard.cfg:[ToolFontSize=0]: warning: ToolFontSize = \"0\" is not a font size",
+        << QStringList{"ToolFontSize=8", "ToolFontSize=0"} << none << none << none << 1
+        << QStringList{"tallyboard.cfg:[ToolFontSize=0]: ToolFontSize = \"0\" is not a font size",
                        "cannot fill its trees"}
-        << 1 << Ok;
+        << 0 << QStringLiteral("1 problem: the tool starts, but its window will be wrong at ToolFontSize");
     QTest::newRow("tab stops not increasing")
         << QStringList{"SSLessonTree.TabStops=44,168,236,306", "SSLessonTree.TabStops=44,142,100"} << none
         << none << none << 1
@@ -341,6 +345,120 @@ void TestSkinCheck::spoiltSkins()
         QVERIFY2(problems == 0, qPrintable(output));
     else
         QVERIFY2(last.startsWith(QString::number(problems) + QStringLiteral(" problem")), qPrintable(output));
+}
+
+// What the tool reads without a fault but draws wrong: each named with its line and setting, and
+// the summary says the window will be wrong.
+void TestSkinCheck::skinsThatDrawAWrongWindow_data()
+{
+    QTest::addColumn<QStringList>("edits");    // pairs of cfg text and its replacement; "UTF-16" re-encodes
+    QTest::addColumn<QStringList>("pictures"); // "Gui/name.bmp WIDTHxHEIGHT", "old" after it for an old file
+    QTest::addColumn<QString>("expected");     // a part of one output line
+    QTest::addColumn<QString>("last");
+    QTest::addColumn<int>("lines"); // with the summary
+
+    const QString wrong = QStringLiteral("The tool starts with this skin, but its window will be wrong: 1 warning says where");
+    // A plain picture of another size leaves the sample's double-size one not twice it: said too.
+    const QString wrongTwice =
+        QStringLiteral("The tool starts with this skin, but its window will be wrong: 2 warnings say where");
+    const auto colour = [&](const char* name, const char* value, const char* drawn) {
+        return QStringLiteral("%1 = \"%2\" is not written RGB(red, green, blue): the tool draws it as %3")
+            .arg(QLatin1String(name), QLatin1String(value), QLatin1String(drawn));
+    };
+    QTest::newRow("colour as hex") << QStringList{"UnitForeRGB=RGB(40,56,64)", "UnitForeRGB=#FFFFFF"} << QStringList{}
+                                   << colour("UnitForeRGB", "#FFFFFF", "RGB(0,0,0)") << wrong << 2;
+    QTest::newRow("colour by name") << QStringList{"UnitForeRGB=RGB(40,56,64)", "UnitForeRGB=yellow"}
+                                    << QStringList{} << colour("UnitForeRGB", "yellow", "RGB(0,0,0)") << wrong << 2;
+    QTest::newRow("colour as HSL") << QStringList{"UnitForeRGB=RGB(40,56,64)", "UnitForeRGB=HSL(0,0,100)"}
+                                   << QStringList{} << colour("UnitForeRGB", "HSL(0,0,100)", "RGB(0,0,100)") << wrong << 2;
+    QTest::newRow("colour as three numbers")
+        << QStringList{"UnitForeRGB=RGB(40,56,64)", "UnitForeRGB=150,220,255"} << QStringList{}
+        << colour("UnitForeRGB", "150,220,255", "RGB(220,25,0)") << wrong << 2;
+    QTest::newRow("hover back colour as hex")
+        << QStringList{"HiLiteBackRGB=RGB(250,236,205)", "HiLiteBackRGB=#00DCFF"} << QStringList{}
+        << "HiLiteBackRGB = \"#00DCFF\" is taken as none, no back colour of its own" << wrong << 2;
+    QTest::newRow("spaces in place of commas")
+        << QStringList{"SelectedBackRGB=RGB(49,104,110)", "SelectedBackRGB=RGB(215 215 215)"} << QStringList{}
+        << "the three numbers are separated by commas, as in RGB(215, 215, 215)" << stopsAt(1, "SelectedBackRGB") << 2;
+    QTest::newRow("background larger than the window")
+        << QStringList{} << QStringList{"Gui/tallyboard_back.bmp 800x600"}
+        << "the picture is 800 x 600 pixels, and the window is 640 x 480: the window cuts it off" << wrongTwice << 3;
+    QTest::newRow("background smaller than the window")
+        << QStringList{} << QStringList{"Gui/tallyboard_back.bmp 320x200"}
+        << "and the window is 640 x 480: the window shows its own grey or white beside it" << wrongTwice << 3;
+    QTest::newRow("tree picture smaller than its tree")
+        << QStringList{} << QStringList{"Gui/unit_panel.bmp 100x100"}
+        << "the picture is 100 x 100 pixels, and the unit tree is 200 x 350" << wrongTwice << 3;
+    QTest::newRow("double-size picture not twice the plain one")
+        << QStringList{} << QStringList{"Gui/lesson_panel@2x.bmp 380x350"}
+        << "lesson_panel@2x.bmp is 380 x 350 pixels, not twice the plain picture's 380 x 350" << wrong << 2;
+    QTest::newRow("double-size picture older than the plain one")
+        << QStringList{} << QStringList{"Gui/unit_panel@2x.bmp 400x700 old"}
+        << "unit_panel@2x.bmp is older than the plain picture" << wrong << 2;
+    QTest::newRow("tab stop past the lesson tree")
+        << QStringList{"SSLessonTree.TabStops=44,168,236,306", "SSLessonTree.TabStops=44,168,236,400"}
+        << QStringList{} << "the tab stop at 400 lies past the lesson tree's width of 380" << wrong << 2;
+    QTest::newRow("no tab stops") << QStringList{"SSLessonTree.TabStops=44,168,236,306", "SSLessonTree.TabStops="}
+                                  << QStringList{} << "SSLessonTree.TabStops is empty" << wrong << 2;
+    QTest::newRow("tree partly outside the window")
+        << QStringList{"SSLessonTree.Left=240", "SSLessonTree.Left=300"} << QStringList{}
+        << "SSLessonTree lies from (300, 90) to (680, 440), partly outside the 640 x 480 window" << wrong << 2;
+    QTest::newRow("label partly outside the window")
+        << QStringList{"lblTallyboard.Left=20", "lblTallyboard.Left=600"} << QStringList{}
+        << "lblTallyboard lies from (600, 7) to" << wrong << 2;
+    QTest::newRow("comment after a caption") << QStringList{"ExitMenu=Exit", "ExitMenu=Exit # the button"}
+                                             << QStringList{} << "\"# the button\" is part of the caption" << wrong << 2;
+    QTest::newRow("saved as UTF-16") << QStringList{"UTF-16"} << QStringList{}
+                                     << "tallyboard.cfg: is saved as UTF-16" << stopsAt(1, "tallyboard.cfg") << 2;
+}
+
+void TestSkinCheck::skinsThatDrawAWrongWindow()
+{
+    QFETCH(QStringList, edits);
+    QFETCH(QStringList, pictures);
+    QFETCH(QString, expected);
+    QFETCH(QString, last);
+    QFETCH(int, lines);
+
+    QTemporaryDir tools;
+    const QString skin = tools.path() + QStringLiteral("/Tallyboard/");
+    QVERIFY(copyFolder(SampleTools + QStringLiteral("/Tallyboard"), skin));
+    const QString cfgPath = skin + QStringLiteral("tallyboard.cfg");
+    QFile cfg(cfgPath);
+    QVERIFY(cfg.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(cfg.readAll());
+    cfg.close();
+    QByteArray bytes;
+    if (edits == QStringList{QStringLiteral("UTF-16")}) {
+        bytes = QByteArray("\xFF\xFE") + QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    } else {
+        for (qsizetype i = 0; i < edits.size(); i += 2) {
+            QVERIFY2(text.count(edits.at(i)) == 1, qPrintable(edits.at(i)));
+            text.replace(edits.at(i), edits.at(i + 1));
+        }
+        bytes = text.toUtf8();
+    }
+    QVERIFY(testing::writeFile(cfgPath, bytes));
+    for (const QString& picture : pictures) {
+        const QStringList parts = picture.split(u' ');
+        const QStringList size = parts.at(1).split(u'x');
+        QImage image(size.at(0).toInt(), size.at(1).toInt(), QImage::Format_RGB32);
+        image.fill(Qt::darkCyan);
+        QVERIFY(testing::writeBitmap(skin + parts.at(0), image));
+        if (parts.size() > 2) {
+            QFile old(skin + parts.at(0));
+            QVERIFY(old.open(QIODevice::ReadWrite));
+            QVERIFY(old.setFileTime(QDateTime::currentDateTime().addDays(-30), QFileDevice::FileModificationTime));
+        }
+    }
+
+    const Checked checked = check(tools.path());
+    const QString output = checked.lines.join(u'\n');
+    QVERIFY2(!checked.lines.isEmpty(), "no output");
+    QCOMPARE(checked.lines.last(), last);
+    QVERIFY2(checked.lines.filter(expected).size() == 1, qPrintable(expected + QStringLiteral("\n  not once in:\n") + output));
+    // Each thing is said once: a file of the wrong encoding in one line, not a line for each of its own.
+    QVERIFY2(checked.lines.size() == lines, qPrintable(output));
 }
 
 QTEST_MAIN(TestSkinCheck)
