@@ -109,6 +109,8 @@ class TestPictures : public QObject {
 private slots:
     void init();
     void loadsABitmap();
+    void doubleSizePictures_data();
+    void doubleSizePictures();
     void plainBitmapsDecodeAsQtDoes_data();
     void plainBitmapsDecodeAsQtDoes();
     void shippedPicturesDecodeAsQtDoes_data();
@@ -163,6 +165,34 @@ void TestPictures::loadsABitmap()
     QCOMPARE(image.pixelColor(0, 0), QColor(250, 10, 10));
     QCOMPARE(image.pixelColor(23, 15), QColor(10, 220, 30));
     QCOMPARE(image.pixelColor(5, 5), QColor(20, 40, 200));
+}
+
+// On a screen of two pixels to the point, the double-size picture when it is exactly twice the
+// plain one; otherwise (another skin's, left behind by a copy) the plain one, to be scaled.
+void TestPictures::doubleSizePictures_data()
+{
+    QTest::addColumn<QSize>("doubleSize"); // none: no double-size file
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<qreal>("shownRatio");
+    QTest::newRow("twice, on a double screen") << QSize(48, 32) << 2.0 << 2.0;
+    QTest::newRow("twice, on a plain screen") << QSize(48, 32) << 1.0 << 1.0;
+    QTest::newRow("none") << QSize() << 2.0 << 1.0;
+    QTest::newRow("larger than twice") << QSize(64, 32) << 2.0 << 1.0;
+    QTest::newRow("the plain size") << QSize(24, 16) << 2.0 << 1.0;
+}
+
+void TestPictures::doubleSizePictures()
+{
+    QFETCH(QSize, doubleSize);
+    QFETCH(qreal, ratio);
+    QFETCH(qreal, shownRatio);
+    const QString path = m_dir->filePath(QStringLiteral("panel.bmp"));
+    QVERIFY(writeBitmap(path, testImage(QSize(24, 16))));
+    if (doubleSize.isValid())
+        QVERIFY(writeBitmap(doubleSizeName(path), testImage(doubleSize)));
+    const QPixmap picture = loadSkinPicture(path, ratio);
+    QCOMPARE(picture.devicePixelRatio(), shownRatio);
+    QCOMPARE(picture.deviceIndependentSize(), QSizeF(24, 16));
 }
 
 void TestPictures::plainBitmapsDecodeAsQtDoes_data()
