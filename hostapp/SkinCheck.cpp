@@ -278,6 +278,8 @@ void SkinChecker::checkSettings()
     for (const Setting& setting : skinSettings()) {
         const QString& name = setting.name;
         const bool hover = setting.kind == Kind::HoverForeColour || setting.kind == Kind::HoverBackColour;
+        if (!m_settings.contains(name) && setting.optional)
+            continue;
         if (!m_settings.contains(name)) {
             const QString text = QStringLiteral("%1 is missing (%2)").arg(name, expectedValue(setting.kind));
             if (hover)

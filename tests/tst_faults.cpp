@@ -260,14 +260,16 @@ private slots:
     {
         QFETCH(QString, setting);
         installation->setSetting(setting, QString());
-        const bool fallsBack = setting.startsWith(QLatin1String("HiLite"));
+        // The hover colours fall back to the tool's own; the exit caption's stays black.
+        const bool optional = setting == QLatin1String("ExitForeRGB");
+        const bool fallsBack = setting.startsWith(QLatin1String("HiLite")) || optional;
         expectSetUp(fallsBack ? QStringList()
                               : QStringList{ConfigurationError, QStringLiteral("RequestClose")});
 
         QString checked;
         QTextStream out(&checked);
         QCOMPARE(host::checkSkin(installation->tools(), out), fallsBack ? 0 : 1);
-        QVERIFY2(checked.contains(setting), qPrintable(checked));
+        QVERIFY2(optional ? checked.startsWith(QLatin1String("OK:")) : checked.contains(setting), qPrintable(checked));
     }
 
     void settingValuesOutOfRange_data()

@@ -32,7 +32,7 @@ QStringList expectedNames()
         "LessonFont",      "LessonFontSize",  "LessonAttrBold", "LessonForeRGB",
         "ToolFont",        "ToolFontSize",    "ToolAttrBold",   "ToolForeRGB",
         "SelectedForeRGB", "SelectedBackRGB", "EnteredForeRGB", "HiLiteForeRGB",
-        "HiLiteBackRGB",   "BackGround",      "ExitMenu",       "UnitBmp",
+        "HiLiteBackRGB",   "BackGround",      "ExitMenu",       "ExitForeRGB",    "UnitBmp",
         "LessonBmp",
     };
     for (const QString tree : {"SSUnitTree", "SSLessonTree"})
@@ -116,7 +116,7 @@ void TestSampleSkin::configHasEverySettingOnce()
         QVERIFY2(!folded.contains(setting.name.toCaseFolded()), qPrintable(setting.name + " is set twice"));
         folded.insert(setting.name.toCaseFolded());
     }
-    QCOMPARE(names.size(), 83);
+    QCOMPARE(names.size(), 84);
     QCOMPARE(names, expectedNames());
 }
 

@@ -110,7 +110,7 @@ void TestSkinCheck::settingNamesAreTheSampleSkinsInOrder()
              qPrintable(file.errorString()));
     SettingsTable settings;
     readSettings(file, settings);
-    QCOMPARE(skinSettingNames().size(), 83);
+    QCOMPARE(skinSettingNames().size(), 84);
     QCOMPARE(skinSettingNames(), settings.names());
 }
 

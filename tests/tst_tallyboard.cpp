@@ -301,6 +301,61 @@ private slots:
     // leaves every pixel of the window as it was, on the sample and beside the lesson tree's scroll
     // bar: the tool draws its own look with a style no widget of it is given, in fonts and colours
     // of its own.
+    // A dark skin's own colours beside the nodes: the exit caption in ExitForeRGB, the lessons'
+    // open and close arrows in LessonForeRGB; a skin without ExitForeRGB keeps the black caption.
+    void theSkinColoursTheArrowsAndTheExitCaption_data()
+    {
+        QTest::addColumn<QString>("exitColour"); // null: the setting left out
+        QTest::addColumn<QColor>("caption");
+        QTest::newRow("ExitForeRGB given") << "RGB(255,0,255)" << QColor(255, 0, 255);
+        QTest::newRow("ExitForeRGB left out") << QString() << QColor(0, 0, 0);
+    }
+    void theSkinColoursTheArrowsAndTheExitCaption()
+    {
+        QFETCH(QString, exitColour);
+        QFETCH(QColor, caption);
+        installation->setSetting(QStringLiteral("ExitForeRGB"), exitColour);
+        installation->setSetting(QStringLiteral("LessonForeRGB"), QStringLiteral("RGB(0,255,255)"));
+        QVERIFY(init(2, false));
+        start();
+        QWidget* window = toolWindow();
+        QTRY_VERIFY(window && window->isVisible());
+        // Pixels of about the colour: small text and arrows are smoothed into the backdrop.
+        const auto pixelsOf = [](const QImage& image, const QColor& colour, int near = 150) {
+            int found = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x) {
+                    const QColor pixel = image.pixelColor(x, y);
+                    found += std::abs(pixel.red() - colour.red()) + std::abs(pixel.green() - colour.green()) +
+                                         std::abs(pixel.blue() - colour.blue()) <
+                                     near
+                                 ? 1
+                                 : 0;
+                }
+            return found;
+        };
+        auto* exit = control<QAbstractButton>("roseExit");
+        const QImage button = exit->grab().toImage();
+        QVERIFY2(pixelsOf(button, caption) > 10, "the caption is not drawn in its colour");
+        if (caption != QColor(255, 0, 255))
+            QCOMPARE(pixelsOf(button, QColor(255, 0, 255)), 0);
+        QTreeView* units = tree("SSUnitTree");
+        const QPoint first = topLevelNode(units, 0).rect().center();
+        movePointer(units->viewport(), first);
+        QTest::mouseClick(units->viewport(), Qt::LeftButton, {}, first);
+
+        // The arrow beside the first lesson with tools, in the 20 pixels left of its text.
+        QTreeView* lessons = tree("SSLessonTree");
+        QModelIndex lesson;
+        for (int row = 0; row < lessons->model()->rowCount() && !lesson.isValid(); ++row)
+            if (lessons->model()->hasChildren(lessons->model()->index(row, 0)))
+                lesson = lessons->model()->index(row, 0);
+        QVERIFY(lesson.isValid());
+        const QRect arrow(0, lessons->visualRect(lesson).top(), lessons->indentation(), lessons->visualRect(lesson).height());
+        const QImage drawn = lessons->viewport()->grab(arrow).toImage();
+        QVERIFY2(pixelsOf(drawn, QColor(0, 255, 255)) > 3, "the arrow is not drawn in the lessons' colour");
+    }
+
     void aHostsStyleSheetChangesNothing_data()
     {
         QTest::addColumn<bool>("largest");

@@ -80,6 +80,12 @@ std::vector<SkinSetting> makeSettings()
     add(QStringLiteral("HiLiteBackRGB"), Kind::HoverBackColour, [](const SettingsTable&, const QString&, SkinLook&) {});
     add(QStringLiteral("BackGround"), Kind::PictureName, text(&SkinLook::backGround));
     add(QStringLiteral("ExitMenu"), Kind::Text, text(&SkinLook::exitMenu));
+    // For a dark backdrop; without it the caption stays black, as in every skin before it.
+    list.push_back({QStringLiteral("ExitForeRGB"), Kind::Colour,
+                    [](const SettingsTable& s, const QString& name, SkinLook& look) {
+                        look.exitForeRGB = s.contains(name) ? s.colour(name) : rgbValue(0, 0, 0);
+                    },
+                    true});
     add(QStringLiteral("UnitBmp"), Kind::PictureName, text(&SkinLook::unitBmp));
     add(QStringLiteral("LessonBmp"), Kind::PictureName, text(&SkinLook::lessonBmp));
 

@@ -53,6 +53,8 @@ struct SkinLook {
     qint32 hiLiteForeRGB = 0;
     qint32 hiLiteBackRGB = 0;
     QString backGround, exitMenu, unitBmp, lessonBmp;
+    qint32 exitForeRGB = 0; // the exit button's caption and frame; black unless the skin says
+
     TreePlacement unitTree, lessonTree;
     std::map<QString, LabelLook> labels; // by the label's object name
     std::optional<QString> lessonTabStops;
@@ -80,9 +82,11 @@ struct SkinSetting {
     // Reads the setting of that name from the table into the record; throws AutomationError as
     // the table's conversions do.
     std::function<void(const SettingsTable&, const QString& name, SkinLook&)> read;
+    // A later setting, which a skin may leave out: the tool then looks as it did before it.
+    bool optional = false;
 };
 
-// The tool's 83 skin settings with their kinds, in the order it reads them (the sample skin's).
+// The tool's 84 skin settings (83 required, ExitForeRGB optional) with their kinds, in the order it reads them (the sample skin's).
 const std::vector<SkinSetting>& skinSettings();
 QStringList skinSettingNames();
 

@@ -142,6 +142,12 @@ void ImageButton::setCaptionLook(const QFont& font, const QColor& colour)
     update();
 }
 
+void ImageButton::setCaptionColour(const QColor& colour)
+{
+    m_captionColour = colour;
+    update();
+}
+
 bool ImageButton::event(QEvent* event)
 {
     const bool handled = QAbstractButton::event(event);

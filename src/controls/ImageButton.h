@@ -68,6 +68,7 @@ public:
     // The caption's font and colour (also the frame's), its own: a host's style sheet does not
     // reach what the button draws.
     void setCaptionLook(const QFont& font, const QColor& colour);
+    void setCaptionColour(const QColor& colour);
 
 signals:
     void ButtonGotFocus(const QString& buttonName, const QString& ButtonIndex);

@@ -565,6 +565,7 @@ void TreeControl::setOwnLook(QStyle* style, const QPalette& palette, const QFont
     m_ownStyle = style;
     m_ownPalette = palette;
     m_ownFont = wholeFont(font);
+    setBranchColour(m_branchColour); // on the new palette
     setVerticalScrollBar(new OwnScrollBar(Qt::Vertical, *this));     // owned by the tree
     setHorizontalScrollBar(new OwnScrollBar(Qt::Horizontal, *this)); // owned by the tree
     keepOwnBackground(this);
@@ -656,6 +657,21 @@ void TreeControl::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
 }
 
 // A lesson's open or close arrow in the cell beside it; the style draws no lines between nodes.
+// Made once: a palette changed at every paint has a new cache key each time, and the style's
+// pixmap cache keeps an arrow for each.
+void TreeControl::setBranchColour(const QColor& colour)
+{
+    m_branchColour = colour;
+    m_branchPalette.reset();
+    if (colour.isValid()) {
+        QPalette palette = m_ownPalette;
+        for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+            palette.setColor(role, colour);
+        m_branchPalette = palette;
+    }
+    viewport()->update();
+}
+
 void TreeControl::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const
 {
     if (!m_ownStyle) {
@@ -664,7 +680,7 @@ void TreeControl::drawBranches(QPainter* painter, const QRect& rect, const QMode
     }
     QStyleOption branch;
     branch.initFrom(this);
-    branch.palette = m_ownPalette;
+    branch.palette = m_branchPalette ? *m_branchPalette : m_ownPalette;
     branch.rect = QRect(rect.right() - indentation() + 1, rect.top(), indentation(), rect.height());
     branch.state = QStyle::State_Item | (isEnabled() ? QStyle::State_Enabled : QStyle::State_None);
     if (model()->hasChildren(index))

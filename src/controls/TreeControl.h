@@ -8,6 +8,7 @@
 #include <QTreeView>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // The window's tree control: a QTreeView over a model of its own (TreeModel), whose column 0
@@ -183,6 +184,8 @@ public:
     QStyle* ownStyle() const;
     const QPalette& ownPalette() const { return m_ownPalette; }
     const QFont& ownFont() const { return m_ownFont; }
+    // The open and close arrows' colour; none (invalid): the look's own.
+    void setBranchColour(const QColor& colour);
 
     // A font that differs from `from` in its boldness or point size. Nodes take few distinct
     // fonts: each is made once and shared by every node that takes it.
@@ -248,6 +251,8 @@ private:
     QList<int> m_tabStops;
     QPixmap m_picture;
     QString m_focusMarkKey;
+    QColor m_branchColour;
+    std::optional<QPalette> m_branchPalette; // the own palette with the arrows' colour
 };
 
 } // namespace tallyboard

@@ -132,6 +132,10 @@ void frmTallyboard::applySkinLook()
             applyLabelLook(label, look);
     if (m_Look.lessonTabStops)
         SSLessonTree->setTabStops(*m_Look.lessonTabStops);
+    // What the skin colours beside the nodes: the exit caption, and the lessons' open and close
+    // arrows in the lessons' own colour, so that a dark skin shows both.
+    roseExit->setCaptionColour(colorFromValue(m_Look.exitForeRGB));
+    SSLessonTree->setBranchColour(colorFromValue(m_Look.lesson.foreRGB));
 }
 
 bool frmTallyboard::InitMain(const QString& BmpPath, const QString& ConfigPath)
