@@ -29,6 +29,11 @@ copied_skin() {
         [ "$(od -An -tx1 -j16 -N8 my-skin.png | tr -d ' \n')" = 00000280000001e0 ] # 640 x 480
 }
 check "a course author's copy of the sample checks OK and draws its picture" copied_skin
+dark_skin() {
+    cp -r build/sample/dark-tools my-dark-tools &&
+        build/bin/tallyboard-host --check-config --tools my-dark-tools | grep -qx 'OK: the tool starts with this skin'
+}
+check "a copy of the dark sample checks OK" dark_skin
 
 # docs/progress-files.md
 progress_tool() {

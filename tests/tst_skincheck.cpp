@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 
 using namespace tallyboard;
 using namespace tallyboard::host;
@@ -92,6 +94,8 @@ private slots:
     void spoiltSkins();
     void skinsThatDrawAWrongWindow_data();
     void skinsThatDrawAWrongWindow();
+    void theDarkSampleSkinPassesWithoutAWarning();
+    void theDarkSampleSkinsTextsReadOnTheirBackgrounds();
 };
 
 void TestSkinCheck::sampleSkinStarts()
@@ -459,6 +463,99 @@ void TestSkinCheck::skinsThatDrawAWrongWindow()
     QVERIFY2(checked.lines.filter(expected).size() == 1, qPrintable(expected + QStringLiteral("\n  not once in:\n") + output));
     // Each thing is said once: a file of the wrong encoding in one line, not a line for each of its own.
     QVERIFY2(checked.lines.size() == lines, qPrintable(output));
+}
+
+void TestSkinCheck::theDarkSampleSkinPassesWithoutAWarning()
+{
+    const Checked checked = check(QStringLiteral(DARK_SAMPLE_TOOLS_DIR));
+    QCOMPARE(checked.status, 0);
+    QCOMPARE(checked.lines, QStringList{Ok});
+}
+
+namespace {
+
+// WCAG 2.1's relative luminance and contrast ratio.
+double luminance(const QColor& colour)
+{
+    const auto linear = [](int component) {
+        const double c = component / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.red()) + 0.7152 * linear(colour.green()) + 0.0722 * linear(colour.blue());
+}
+
+double contrast(const QColor& one, const QColor& other)
+{
+    const double first = luminance(one);
+    const double second = luminance(other);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+// The lowest contrast of a text colour against every pixel of the picture's area it stands on.
+double lowestContrast(const QColor& text, const QImage& picture, const QRect& area)
+{
+    double lowest = 21;
+    const QRect inside = area.intersected(picture.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            lowest = std::min(lowest, contrast(text, picture.pixelColor(x, y)));
+    return lowest;
+}
+
+QColor colourOf(qint32 value)
+{
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+} // namespace
+
+// Every text of the dark skin, on the pictures' pixels it can stand on, at 4.5 or more: the nodes'
+// colours on their tree's picture, the chosen and highlighted nodes' on their own back colours, the
+// labels on the background under them, the exit caption on its backdrop.
+void TestSkinCheck::theDarkSampleSkinsTextsReadOnTheirBackgrounds()
+{
+    const QString skin = QStringLiteral(DARK_SAMPLE_TOOLS_DIR "/Tallyboard/");
+    TextFile file;
+    QVERIFY(file.open(skin + QStringLiteral("tallyboard.cfg")));
+    SettingsTable settings;
+    readSettings(file, settings);
+    SkinLook look;
+    readSkinLook(settings, look);
+    const QImage back(skin + QStringLiteral("Gui/") + look.backGround);
+    const QImage units(skin + QStringLiteral("Gui/") + look.unitBmp);
+    const QImage lessons(skin + QStringLiteral("Gui/") + look.lessonBmp);
+    QVERIFY(!back.isNull() && !units.isNull() && !lessons.isNull());
+
+    struct Text {
+        QString what;
+        QColor colour;
+        const QImage* on;
+        QRect area;
+        QColor plainBack; // instead of a picture
+    };
+    std::vector<Text> texts{
+        {"units", colourOf(look.unit.foreRGB), &units, units.rect(), {}},
+        {"entered units", colourOf(look.enteredForeRGB), &units, units.rect(), {}},
+        {"lessons", colourOf(look.lesson.foreRGB), &lessons, lessons.rect(), {}},
+        {"tools", colourOf(look.tool.foreRGB), &lessons, lessons.rect(), {}},
+        {"entered lessons and tools", colourOf(look.enteredForeRGB), &lessons, lessons.rect(), {}},
+        {"the chosen unit", colourOf(look.selectedForeRGB), nullptr, {}, colourOf(look.selectedBackRGB)},
+        {"the highlighted node", colourOf(look.hiLiteForeRGB), nullptr, {}, colourOf(look.hiLiteBackRGB)},
+        {"the exit caption", colourOf(look.exitForeRGB), &back, QRect(271, 455, 96, 18), {}},
+    };
+    for (const auto& [name, label] : look.labels) {
+        QFont font(*label.font, *label.points);
+        font.setBold(*label.bold);
+        const QString caption = label.caption.value_or(QStringLiteral("Learner7"));
+        const QFontMetrics metrics(font);
+        texts.push_back({name, colourOf(*label.colour), &back,
+                         QRect(*label.left, *label.top, metrics.horizontalAdvance(caption), metrics.height()), {}});
+    }
+    for (const Text& text : texts) {
+        const double lowest = text.on ? lowestContrast(text.colour, *text.on, text.area)
+                                      : contrast(text.colour, text.plainBack);
+        QVERIFY2(lowest >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(text.what).arg(lowest)));
+    }
 }
 
 QTEST_MAIN(TestSkinCheck)

@@ -1,5 +1,6 @@
-// Draws the sample skin's pictures, so that no picture in the project comes from elsewhere.
-// Usage: tallyboard-make-sample-skin <output folder>
+// Draws the sample skins' pictures, so that no picture in the project comes from elsewhere: the
+// paper skin, and with --dark the dark, high-contrast one, laid out alike.
+// Usage: tallyboard-make-sample-skin [--dark] <output folder>
 #include "platform/CursorFile.h"
 #include "platform/QtNotes.h"
 
@@ -34,15 +35,29 @@ constexpr int CardPadding = 8;
 // Where the pointer's index finger ends; the generated cursor's hot spot.
 constexpr QPoint FingerTip(12, 1);
 
-const QColor Teal(33, 78, 86);
-const QColor TealLight(49, 104, 110);
-const QColor Amber(214, 160, 72);
-const QColor PaperTop(247, 243, 233);
-const QColor PaperBottom(236, 229, 213);
-const QColor CardFill(252, 250, 245);
-const QColor CardBorder(196, 184, 160);
-const QColor StripFill(226, 236, 233);
-const QColor StripLine(182, 200, 196);
+// The colours a skin's pictures are drawn in.
+struct Palette {
+    QColor band, bandLight, accent;
+    QColor paperTop, paperBottom, vignette;
+    QColor cardFill, cardBorder, stripFill, stripLine, treeRule;
+    QColor panelTop, panelBottom, panelTally;
+    QColor fibreDark, fibreLight, rule, tally;
+    int shadowAlpha;
+};
+
+const Palette Paper{QColor(33, 78, 86),    QColor(49, 104, 110),  QColor(214, 160, 72),  QColor(247, 243, 233),
+                    QColor(236, 229, 213), QColor(90, 70, 40),    QColor(252, 250, 245), QColor(196, 184, 160),
+                    QColor(226, 236, 233), QColor(182, 200, 196), QColor(214, 204, 184), QColor(253, 252, 248),
+                    QColor(248, 245, 237), QColor(226, 218, 200), QColor(120, 100, 70),  QColor(255, 255, 255),
+                    QColor(190, 170, 130), QColor(255, 255, 255), 9};
+// Near-black panels under light text, a band of deep blue and a yellow accent.
+const Palette Dark{QColor(10, 24, 48),   QColor(22, 44, 84),    QColor(255, 204, 0),   QColor(22, 22, 26),
+                   QColor(14, 14, 17),   QColor(0, 0, 0),       QColor(18, 18, 22),    QColor(120, 120, 130),
+                   QColor(32, 36, 48),   QColor(90, 96, 112),   QColor(80, 80, 92),    QColor(12, 12, 15),
+                   QColor(8, 8, 10),     QColor(34, 34, 40),    QColor(0, 0, 0),       QColor(60, 60, 70),
+                   QColor(110, 110, 125), QColor(255, 255, 255), 30};
+
+const Palette* palette = &Paper;
 
 // A fixed seed: the build makes the same pictures every time.
 QRandomGenerator& grain()
@@ -76,7 +91,9 @@ void addFibres(QPainter& painter, const QRect& area, int count, int alpha)
         const double angle = grain().generateDouble() * 2 * M_PI;
         const double length = 4 + grain().generateDouble() * 10;
         const bool dark = grain().bounded(2) == 0;
-        painter.setPen(QPen(dark ? QColor(120, 100, 70, alpha) : QColor(255, 255, 255, alpha * 2), 0.8));
+        QColor fibre = dark ? palette->fibreDark : palette->fibreLight;
+        fibre.setAlpha(dark ? alpha : alpha * 2);
+        painter.setPen(QPen(fibre, 0.8));
         painter.drawLine(from, from + QPointF(std::cos(angle) * length, std::sin(angle) * length));
     }
     painter.restore();
@@ -108,7 +125,7 @@ void drawShadow(QPainter& painter, const QRectF& card, double radius)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     for (int i = 4; i >= 1; --i) {
-        painter.setBrush(QColor(70, 55, 30, 9 + (4 - i) * 4));
+        painter.setBrush(QColor(70, 55, 30, palette->shadowAlpha + (4 - i) * 4));
         painter.drawRoundedRect(card.adjusted(-i + 1, -i + 2, i + 1, i + 2), radius + i, radius + i);
     }
     painter.restore();
@@ -124,8 +141,8 @@ void drawCard(QPainter& painter, const QRect& tree)
 
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(CardBorder, 1));
-    painter.setBrush(CardFill);
+    painter.setPen(QPen(palette->cardBorder, 1));
+    painter.setBrush(palette->cardFill);
     painter.drawRoundedRect(card, Radius, Radius);
 
     QPainterPath strip;
@@ -134,19 +151,19 @@ void drawCard(QPainter& painter, const QRect& tree)
     above.addRect(QRectF(card.left(), card.top(), card.width(), StripBottom - card.top()));
     painter.setPen(Qt::NoPen);
     QLinearGradient stripShade(0, CardTop, 0, StripBottom);
-    stripShade.setColorAt(0, StripFill.lighter(104));
-    stripShade.setColorAt(1, StripFill);
+    stripShade.setColorAt(0, palette->stripFill.lighter(104));
+    stripShade.setColorAt(1, palette->stripFill);
     painter.setBrush(stripShade);
     painter.drawPath(strip.intersected(above));
-    painter.setPen(QPen(CardBorder, 1));
+    painter.setPen(QPen(palette->cardBorder, 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(card, Radius, Radius);
     painter.restore();
 
-    painter.setPen(StripLine);
+    painter.setPen(palette->stripLine);
     painter.drawLine(QPointF(card.left() + 1, StripBottom + 0.5),
                      QPointF(card.right() - 1, StripBottom + 0.5));
-    painter.setPen(QColor(214, 204, 184));
+    painter.setPen(palette->treeRule);
     painter.drawRect(tree.adjusted(-1, -1, 0, 0));
 }
 
@@ -158,30 +175,34 @@ QImage background(int scale)
     painter.scale(scale, scale);
 
     QLinearGradient paper(0, 0, 0, WindowSize.height());
-    paper.setColorAt(0, PaperTop);
-    paper.setColorAt(1, PaperBottom);
+    paper.setColorAt(0, palette->paperTop);
+    paper.setColorAt(1, palette->paperBottom);
     const QRect area(QPoint(0, 0), WindowSize);
     painter.fillRect(area, paper);
     QRadialGradient vignette(QPointF(320, 260), 460);
-    vignette.setColorAt(0.6, QColor(90, 70, 40, 0));
-    vignette.setColorAt(1, QColor(90, 70, 40, 34));
+    QColor shade = palette->vignette;
+    shade.setAlpha(0);
+    vignette.setColorAt(0.6, shade);
+    shade.setAlpha(34);
+    vignette.setColorAt(1, shade);
     painter.fillRect(area, vignette);
     addFibres(painter, area, 900, 10);
 
     const QRect header(0, 0, WindowSize.width(), HeaderHeight);
     QLinearGradient band(0, 0, 0, HeaderHeight);
-    band.setColorAt(0, TealLight);
-    band.setColorAt(1, Teal);
+    band.setColorAt(0, palette->bandLight);
+    band.setColorAt(1, palette->band);
     painter.fillRect(header, band);
     // A quiet light at the band's left, behind the title.
     QRadialGradient glow(QPointF(90, 10), 260);
     glow.setColorAt(0, QColor(255, 255, 255, 26));
     glow.setColorAt(1, QColor(255, 255, 255, 0));
     painter.fillRect(header, glow);
-    drawTallies(painter, QPointF(446, 14), 4, 30,
-                QPen(QColor(255, 255, 255, 34), 2.6, Qt::SolidLine, Qt::RoundCap));
-    painter.fillRect(QRect(0, HeaderHeight, WindowSize.width(), 2), Amber);
-    painter.fillRect(QRect(0, HeaderHeight + 2, WindowSize.width(), 1), Amber.darker(135));
+    QColor tally = palette->tally;
+    tally.setAlpha(34);
+    drawTallies(painter, QPointF(446, 14), 4, 30, QPen(tally, 2.6, Qt::SolidLine, Qt::RoundCap));
+    painter.fillRect(QRect(0, HeaderHeight, WindowSize.width(), 2), palette->accent);
+    painter.fillRect(QRect(0, HeaderHeight + 2, WindowSize.width(), 1), palette->accent.darker(135));
 
     drawCard(painter, UnitTree);
     drawCard(painter, LessonTree);
@@ -190,15 +211,19 @@ QImage background(int scale)
     const int ruleY = ExitPlace.center().y();
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient fade(40, 0, WindowSize.width() - 40, 0);
-    fade.setColorAt(0, QColor(190, 170, 130, 0));
-    fade.setColorAt(0.35, QColor(190, 170, 130, 200));
-    fade.setColorAt(0.65, QColor(190, 170, 130, 200));
-    fade.setColorAt(1, QColor(190, 170, 130, 0));
+    QColor rule = palette->rule;
+    rule.setAlpha(0);
+    fade.setColorAt(0, rule);
+    rule.setAlpha(200);
+    fade.setColorAt(0.35, rule);
+    fade.setColorAt(0.65, rule);
+    rule.setAlpha(0);
+    fade.setColorAt(1, rule);
     painter.setPen(QPen(QBrush(fade), 1));
     painter.drawLine(QPointF(40, ruleY + 0.5), QPointF(ExitPlace.left() - 14, ruleY + 0.5));
     painter.drawLine(QPointF(ExitPlace.right() + 14, ruleY + 0.5),
                      QPointF(WindowSize.width() - 40, ruleY + 0.5));
-    painter.setBrush(Amber);
+    painter.setBrush(palette->accent);
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(QPointF(ExitPlace.left() - 9, ruleY + 0.5), 1.6, 1.6);
     painter.drawEllipse(QPointF(ExitPlace.right() + 10, ruleY + 0.5), 1.6, 1.6);
@@ -216,12 +241,12 @@ QImage panel(QSize size, int scale)
     painter.scale(scale, scale);
     const QRect area(QPoint(0, 0), size);
     QLinearGradient shade(0, 0, size.width() * 0.3, size.height());
-    shade.setColorAt(0, QColor(253, 252, 248));
-    shade.setColorAt(1, QColor(248, 245, 237));
+    shade.setColorAt(0, palette->panelTop);
+    shade.setColorAt(1, palette->panelBottom);
     painter.fillRect(area, shade);
     addFibres(painter, area, size.width() * size.height() / 250, 7);
     drawTallies(painter, QPointF(size.width() - 78, size.height() - 46), 2, 30,
-                QPen(QColor(226, 218, 200), 2.4, Qt::SolidLine, Qt::RoundCap));
+                QPen(palette->panelTally, 2.4, Qt::SolidLine, Qt::RoundCap));
     painter.end();
     addGrain(image, 1);
     return image;
@@ -293,9 +318,13 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     tallyboard::leaveOutEmptyQtNotes(); // a build prints what a person can act on
     QGuiApplication app(argc, argv);
-    const QStringList arguments = QGuiApplication::arguments();
+    QStringList arguments = QGuiApplication::arguments();
+    if (arguments.size() == 3 && arguments.at(1) == QLatin1String("--dark")) {
+        tallyboard::palette = &tallyboard::Dark;
+        arguments.removeAt(1);
+    }
     if (arguments.size() != 2) {
-        QTextStream(stderr) << "usage: tallyboard-make-sample-skin <output folder>\n";
+        QTextStream(stderr) << "usage: tallyboard-make-sample-skin [--dark] <output folder>\n";
         return 2;
     }
     const QDir folder(arguments.at(1));
