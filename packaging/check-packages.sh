@@ -118,7 +118,10 @@ check "tallyboard-tools holds the programs, their man pages and the sample" \
     "$sample/course.json" "$sample/learners/Learner7/progress.dat" \
     "$sample"/tools/Tallyboard/{tallyboard.cfg,toolbar.txt} \
     "$sample"/tools/Tallyboard/Gui/{1.L.tallyboardbk,tallyboard_back,unit_panel,lesson_panel}{,@2x}.bmp \
-    "$sample"/tools/Tallyboard/Gui/Finger16{,@2x}.cur
+    "$sample"/tools/Tallyboard/Gui/Finger16{,@2x}.cur \
+    "$sample"/dark-tools/Tallyboard/{tallyboard.cfg,toolbar.txt} \
+    "$sample"/dark-tools/Tallyboard/Gui/{1.L.tallyboardbk,tallyboard_back,unit_panel,lesson_panel}{,@2x}.bmp \
+    "$sample"/dark-tools/Tallyboard/Gui/Finger16{,@2x}.cur
 
 for package in "${packages[@]}"; do
     dpkg -x "$(deb $package)" "$root"
