@@ -1,5 +1,7 @@
 #include "HostApplication.h"
 
+#include "NewSkin.h"
+
 #include "CourseFile.h"
 #include "HostWindow.h"
 #include "InfoRequestor.h"
@@ -147,6 +149,10 @@ void addHostOptions(QCommandLineParser& parser, const HostOptions& defaults)
         {QStringLiteral("script"), QStringLiteral("Run the steps in FILE on the tool's window, then exit."),
          QStringLiteral("FILE")},
         {QStringLiteral("check-config"), QStringLiteral("Check the skin in the tools folder and exit.")},
+        {QStringLiteral("new-skin"),
+         QStringLiteral("Write a starter skin into DIR/Tallyboard/: every setting explained, plain pictures of "
+                        "the right sizes; then exit."),
+         QStringLiteral("DIR")},
     });
 }
 
@@ -667,6 +673,18 @@ int hostMain(int argc, char** argv)
         err << "tallyboard-host: unexpected argument \"" << parser.positionalArguments().constFirst()
             << "\" (--help lists the options)" << Qt::endl;
         return BadInput;
+    }
+    if (parser.isSet(QStringLiteral("new-skin"))) {
+        const QString folder = parser.value(QStringLiteral("new-skin"));
+        try {
+            writeNewSkin(folder);
+        } catch (const AutomationError& error) {
+            err << "tallyboard-host: " << error.description() << Qt::endl;
+            return BadInput;
+        }
+        out << "A new skin in " << QDir(folder).filePath(QStringLiteral("Tallyboard")) << "; check it with:\n  "
+            << QCoreApplication::applicationName() << " --check-config --tools " << shellQuoted(folder) << Qt::endl;
+        return 0;
     }
     if (displayUnreachable && !parser.isSet(QStringLiteral("check-config"))) {
         const QString variable = display.section(u'=', 0, 0);

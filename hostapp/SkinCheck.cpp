@@ -1,5 +1,7 @@
 #include "SkinCheck.h"
 
+#include "SkinValueText.h"
+
 #include "config/ConfigFile.h"
 #include "config/SkinSettings.h"
 #include "config/TextFile.h"
@@ -30,33 +32,6 @@ const QString HoverFallback = QStringLiteral("; the tool uses its built-in hover
 
 using Kind = SkinValue;
 using Setting = SkinSetting;
-
-QString expectedValue(Kind kind)
-{
-    switch (kind) {
-    case Kind::Text:
-        return QStringLiteral("text");
-    case Kind::TextFileName:
-        return QStringLiteral("the name of a text file beside tallyboard.cfg");
-    case Kind::PictureName:
-        return QStringLiteral("the name of a picture file in Gui/");
-    case Kind::Integer:
-        return QStringLiteral("a whole number from -32768 to 32767");
-    case Kind::LabelFontSize:
-    case Kind::TreeFontSize:
-        return QStringLiteral("a font size in points, 1 to 32767");
-    case Kind::Flag:
-        return QStringLiteral("a flag (True, False or a number)");
-    case Kind::Colour:
-    case Kind::HoverForeColour:
-        return QStringLiteral("a colour RGB(red, green, blue)");
-    case Kind::HoverBackColour:
-        return QStringLiteral("a colour RGB(red, green, blue), or text without \"RGB\" for none");
-    case Kind::TabStops:
-        return QStringLiteral("a list of increasing pixel positions separated by commas");
-    }
-    return {};
-}
 
 // Why the tool's own call refuses, or nothing when it accepts.
 template <typename Judge> std::optional<QString> refusal(const Judge& judge)
@@ -281,7 +256,7 @@ void SkinChecker::checkSettings()
         if (!m_settings.contains(name) && setting.optional)
             continue;
         if (!m_settings.contains(name)) {
-            const QString text = QStringLiteral("%1 is missing (%2)").arg(name, expectedValue(setting.kind));
+            const QString text = QStringLiteral("%1 is missing (%2)").arg(name, skinValueText(setting.kind));
             if (hover)
                 warning(ConfigName, text + HoverFallback);
             else
@@ -349,7 +324,7 @@ void SkinChecker::checkSettings()
         }
         if (!reason)
             continue;
-        QString text = QStringLiteral("%1 = \"%2\" is not %3").arg(name, value, expectedValue(setting.kind));
+        QString text = QStringLiteral("%1 = \"%2\" is not %3").arg(name, value, skinValueText(setting.kind));
         if (!reason->isEmpty())
             text += QStringLiteral(": ") + *reason;
         static const QRegularExpression spaced(QStringLiteral(R"(^RGB\(\s*\d+\s+\d)"),
@@ -606,6 +581,33 @@ int SkinChecker::run()
 }
 
 } // namespace
+
+QString skinValueText(SkinValue kind)
+{
+    switch (kind) {
+    case SkinValue::Text:
+        return QStringLiteral("text");
+    case SkinValue::TextFileName:
+        return QStringLiteral("the name of a text file beside tallyboard.cfg");
+    case SkinValue::PictureName:
+        return QStringLiteral("the name of a picture file in Gui/");
+    case SkinValue::Integer:
+        return QStringLiteral("a whole number from -32768 to 32767");
+    case SkinValue::LabelFontSize:
+    case SkinValue::TreeFontSize:
+        return QStringLiteral("a font size in points, 1 to 32767");
+    case SkinValue::Flag:
+        return QStringLiteral("a flag (True, False or a number)");
+    case SkinValue::Colour:
+    case SkinValue::HoverForeColour:
+        return QStringLiteral("a colour RGB(red, green, blue)");
+    case SkinValue::HoverBackColour:
+        return QStringLiteral("a colour RGB(red, green, blue), or text without \"RGB\" for none");
+    case SkinValue::TabStops:
+        return QStringLiteral("a list of increasing pixel positions separated by commas");
+    }
+    return {};
+}
 
 int checkSkin(const QString& toolsFolder, QTextStream& out)
 {

@@ -34,6 +34,11 @@ dark_skin() {
         build/bin/tallyboard-host --check-config --tools my-dark-tools | grep -qx 'OK: the tool starts with this skin'
 }
 check "a copy of the dark sample checks OK" dark_skin
+starter_skin() {
+    build/bin/tallyboard-host --new-skin my-skin | grep -q -- '--check-config --tools my-skin' &&
+        build/bin/tallyboard-host --check-config --tools my-skin | grep -qx 'OK: the tool starts with this skin'
+}
+check "a starter skin checks OK" starter_skin
 
 # docs/progress-files.md
 progress_tool() {

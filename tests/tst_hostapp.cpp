@@ -6,6 +6,7 @@
 #include "Invariants.h"
 #include "MenuData.h"
 #include "ScriptRunner.h"
+#include "config/SkinSettings.h"
 #include "ToolManager.h"
 #include "WindowReport.h"
 
@@ -862,6 +863,36 @@ private slots:
         QVERIFY2(run.err.contains(QStringLiteral("line %1:").arg(line)), qPrintable(run.err));
         QVERIFY(!QFile::exists(path(QStringLiteral("report.json"))));
         QVERIFY(!QFile::exists(path(QStringLiteral("a.json"))));
+    }
+
+    // A starter skin: every setting under a comment, plain pictures of the sizes they are drawn
+    // at, no double-size ones; the check passes it without a warning; a second one is refused.
+    void aNewSkinChecksWithoutAWarning()
+    {
+        const QString folder = path(QStringLiteral("starter"));
+        const Run made = runHost({"--new-skin", folder});
+        QCOMPARE(made.status, 0);
+        QVERIFY2(made.out.contains(QStringLiteral("--check-config --tools ")), qPrintable(made.out));
+        const Run checked = runHost({"--check-config", "--tools", folder});
+        QCOMPARE(checked.status, 0);
+        QCOMPARE(checked.out.trimmed(), QStringLiteral("OK: the tool starts with this skin"));
+
+        const QString skin = folder + QStringLiteral("/Tallyboard/");
+        const QStringList lines = QString::fromUtf8(readFile(skin + QStringLiteral("tallyboard.cfg"))).split(u'\n');
+        for (const QString& name : tallyboard::skinSettingNames()) {
+            const qsizetype at = lines.indexOf(QRegularExpression(QStringLiteral("%1=.*").arg(QRegularExpression::escape(name))));
+            QVERIFY2(at >= 2 && lines.at(at - 1).startsWith(QLatin1String("# ")) && lines.at(at - 2).startsWith(QLatin1String("# ")),
+                     qPrintable(name));
+        }
+        const QHash<QString, QSize> sizes{{"1.L.tallyboardbk.bmp", {640, 480}}, {"tallyboard_back.bmp", {640, 480}},
+                                          {"unit_panel.bmp", {200, 350}}, {"lesson_panel.bmp", {380, 350}}};
+        for (auto it = sizes.cbegin(); it != sizes.cend(); ++it)
+            QCOMPARE(QImage(skin + QStringLiteral("Gui/") + it.key()).size(), it.value());
+        QCOMPARE(QDir(skin + QStringLiteral("Gui")).entryList({"*@2x*"}, QDir::Files), QStringList());
+
+        const Run again = runHost({"--new-skin", folder});
+        QCOMPARE(again.status, 2);
+        QVERIFY2(again.err.contains(QStringLiteral("is there already")), qPrintable(again.err));
     }
 
     // In this process: the Tools menu's action, off while the tool runs, launches it again.
