@@ -136,6 +136,8 @@ void addHostOptions(QCommandLineParser& parser, const HostOptions& defaults)
         {QStringLiteral("no-parent"), QStringLiteral("Init without the host window (ParentHwnd 0).")},
         {QStringLiteral("follow"),
          QStringLiteral("Have the tool follow the progress file as it changes (IResTalk2::setFollowProgressFile).")},
+        {QStringLiteral("watch"),
+         QStringLiteral("Take the skin up again whenever one of its files changes, its check in the status bar.")},
         {QStringLiteral("keyboard"),
          QStringLiteral("Let the learner use the tool's window with the keys (IResTalk2::setKeyboardNavigation).")},
         {QStringLiteral("use-main-resources"), QStringLiteral("Init with UseMainAppResources.")},
@@ -174,6 +176,7 @@ HostOptions hostOptionsFrom(const QCommandLineParser& parser, const HostOptions&
     options.noParent = parser.isSet(QStringLiteral("no-parent"));
     options.follow = parser.isSet(QStringLiteral("follow"));
     options.keyboard = parser.isSet(QStringLiteral("keyboard"));
+    options.watch = parser.isSet(QStringLiteral("watch"));
     options.useMainResources = parser.isSet(QStringLiteral("use-main-resources"));
     options.screenshotFile = parser.value(QStringLiteral("screenshot"));
     options.reportFile = parser.value(QStringLiteral("report"));
@@ -248,6 +251,10 @@ HostSession::HostSession(const HostOptions& options, QList<ScriptStep> script, R
     connect(m_manager.get(), &ToolManager::toolReleased, this, &HostSession::toolReleased);
     connect(m_window.get(), &HostWindow::launchRequested, this, [this] { launch(false); });
     connect(m_window.get(), &HostWindow::closed, this, [] { QCoreApplication::quit(); });
+    if (options.watch) {
+        m_skinWatch = std::make_unique<SkinWatch>(CInfoRequestor::toolsFolder() + QStringLiteral("/Tallyboard"));
+        connect(m_skinWatch.get(), &SkinWatch::changed, this, &HostSession::takeUpSkin);
+    }
     if (!options.scriptFile.isEmpty()) {
         m_runner = std::make_unique<ScriptRunner>(std::move(script), *this);
         connect(m_runner.get(), &ScriptRunner::finished, this, &HostSession::finish);
@@ -451,6 +458,35 @@ void HostSession::finish()
               << shellQuoted(QFileInfo(m_options.toolsFolder).absoluteFilePath()) << Qt::endl;
     m_exitStatus = status;
     QCoreApplication::exit(status); // also ends a modal window's loop the run may be inside
+}
+
+void HostSession::takeUpSkin()
+{
+    QString findings;
+    QTextStream out(&findings);
+    const int status = checkSkin(CInfoRequestor::toolsFolder(), out);
+    out.flush();
+    const QStringList lines = findings.split(u'\n', Qt::SkipEmptyParts);
+    m_window->statusBar()->showMessage(lines.join(QStringLiteral(" | ")));
+    if (status == 0 && !m_finished) {
+        if (m_manager->tool()) {
+            try {
+                callTool([](IResTalk& tool) { tool.Shutdown(); });
+            } catch (const std::exception& error) {
+                m_err << "tallyboard-host: Shutdown failed: " << describeError(error) << Qt::endl;
+            }
+        }
+        launch(false); // the new tool reads the skin; the old one is released
+        m_window->statusBar()->showMessage(lines.join(QStringLiteral(" | ")));
+    }
+    ++m_skinChanges;
+}
+
+std::optional<int> HostSession::skinChanges() const
+{
+    if (!m_skinWatch)
+        return std::nullopt;
+    return m_skinChanges;
 }
 
 void HostSession::toolReleased()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ScriptRunner.h"
+#include "SkinWatch.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -28,6 +29,7 @@ struct HostOptions {
     bool noParent = false;
     bool follow = false; // the tool follows the progress file (IResTalk2)
     bool keyboard = false; // the learner may use the tool's window with the keys (IResTalk2)
+    bool watch = false;    // the skin is taken up again whenever its files change
     bool useMainResources = false;
     QString screenshotFile;
     QString reportFile;
@@ -79,6 +81,7 @@ public:
     void writeReport(const QString& path) override;
     void writeScreenshot(const QString& path) override;
     void stepFailed(int line, const QString& message) override;
+    std::optional<int> skinChanges() const override;
 
     QByteArray reportText() const;
     QString summary() const;
@@ -93,6 +96,9 @@ private:
     void finish();
     void toolReleased();
     void startUpFailed(const QString& what, const std::exception& error);
+    // --watch: the changed skin checked, its findings in the status bar, and a tool started on it
+    // when it would start; otherwise the tool on screen keeps the last good look.
+    void takeUpSkin();
     QStringList findFilesRead() const; // once, at the start
 
     HostOptions m_options;
@@ -105,6 +111,8 @@ private:
     std::unique_ptr<MenuCollection> m_course;
     std::unique_ptr<ToolManager> m_manager;
     std::unique_ptr<ScriptRunner> m_runner;
+    std::unique_ptr<SkinWatch> m_skinWatch;
+    int m_skinChanges = 0;
     bool m_init = false;
     bool m_finished = false;
     int m_exitStatus = 0;

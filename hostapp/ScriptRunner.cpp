@@ -75,6 +75,8 @@ constexpr StepName StepNames[] = {
     {Kind::Wait, "wait", Arguments::Numbers},
     // Until a file of another process's is there: the end of a writer's work, say.
     {Kind::WaitFor, "wait for", Arguments::Text},
+    // Until the host has taken up the skin changed since the last such step (--watch).
+    {Kind::WaitSkin, "wait skin", Arguments::None},
     {Kind::Report, "report", Arguments::Text},
     {Kind::Screenshot, "screenshot", Arguments::Text},
     // The host's own writes of the learner's file, for a tool that follows it.
@@ -366,6 +368,25 @@ void waitForFile(const QString& path)
     }
 }
 
+// The change counted after `seen`; after ten minutes the step fails.
+int waitForSkinChange(const ScriptHost& host, int seen)
+{
+    if (!host.skinChanges())
+        throw AutomationError(AutomationError::InvalidArgument,
+                              QStringLiteral("\"wait skin\" needs a host that watches the skin (--watch)"));
+    QElapsedTimer waited;
+    waited.start();
+    while (*host.skinChanges() <= seen) {
+        if (waited.elapsed() > MaxWaitMs)
+            throw AutomationError(AutomationError::InvalidArgument,
+                                  QStringLiteral("the skin did not change within ten minutes"));
+        QEventLoop loop;
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    return *host.skinChanges();
+}
+
 } // namespace
 
 QString scriptLine(const ScriptStep& step)
@@ -575,6 +596,9 @@ void ScriptRunner::execute(const ScriptStep& step)
     }
     case Kind::WaitFor:
         waitForFile(step.text);
+        break;
+    case Kind::WaitSkin:
+        m_skinChangesSeen = waitForSkinChange(m_host, m_skinChangesSeen);
         break;
     case Kind::Report:
         m_host.writeReport(step.text);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class IResTalk;
 class IResTalk2;
@@ -46,6 +47,7 @@ struct ScriptStep {
         Shutdown,
         Wait,
         WaitFor,
+        WaitSkin,
         Report,
         Screenshot,
         ReplaceProgress,
@@ -90,6 +92,8 @@ public:
     virtual void writeScreenshot(const QString& path) = 0;
     // A step that failed; the script goes on.
     virtual void stepFailed(int line, const QString& message) = 0;
+    // How often the host has taken up a changed skin (--watch); none when it does not watch.
+    virtual std::optional<int> skinChanges() const { return std::nullopt; }
 };
 
 // Runs a script's steps one after another from the event loop (also from a nested one, such as a
@@ -126,6 +130,7 @@ private:
     qsizetype m_next = 0;
     bool m_started = false;
     bool m_finished = false;
+    int m_skinChangesSeen = 0;
     // The window a move was delivered to directly, which must also be told when the pointer leaves.
     ScriptPointer m_pointer;
 };

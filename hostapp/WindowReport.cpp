@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QStatusBar>
 #include <QItemSelectionModel>
 #include <QTreeView>
 
@@ -308,8 +309,10 @@ QJsonObject hostWindowReport(const QMainWindow* window)
     const QRect shown = screen ? screen->geometry() : QRect();
     const QWidget* central = window->centralWidget();
     const QRect centralRect = central ? QRect(central->mapToGlobal(QPoint(0, 0)), central->size()) : QRect();
+    const QStatusBar* status = window->findChild<QStatusBar*>();
     return {{QStringLiteral("client"), pixelRect(window->geometry() & shown)},
-            {QStringLiteral("central"), pixelRect(centralRect & shown)}};
+            {QStringLiteral("central"), pixelRect(centralRect & shown)},
+            {QStringLiteral("status"), status ? status->currentMessage() : QString()}};
 }
 
 QJsonObject callReport(const HostCall& call)

@@ -895,6 +895,48 @@ private slots:
         QVERIFY2(again.err.contains(QStringLiteral("is there already")), qPrintable(again.err));
     }
 
+    // --watch: an author's save is taken up (a new colour shows), and a skin that does not read
+    // keeps the last good look with the check's findings in the status bar.
+    void watchingTheSkinFollowsAnAuthorsEdits()
+    {
+        const QString tools = copyOfSampleTools();
+        const QString config = tools + QStringLiteral("/Tallyboard/tallyboard.cfg");
+        QVERIFY(writeText(path(QStringLiteral("edits.txt")),
+                          "report before.json\nwait skin\nreport after.json\nwait skin\nreport broken.json\n"));
+        QProcess host;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        host.setProcessEnvironment(environment);
+        host.setWorkingDirectory(m_dir->path());
+        host.start(QStringLiteral(HOST_EXECUTABLE), {"--watch", "--tools", tools, "--script", "edits.txt"});
+        QVERIFY(host.waitForStarted());
+        const auto stop = qScopeGuard([&host] {
+            host.kill();
+            host.waitForFinished();
+        });
+        const auto unitFore = [this](const char* report) {
+            return readJson(path(QLatin1String(report)))[QStringLiteral("window")][QStringLiteral("unitTree")]
+                [QStringLiteral("nodes")][0][QStringLiteral("fore")].toInt();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path(QStringLiteral("before.json"))), 30000);
+
+        QString text = QString::fromUtf8(readFile(config));
+        QVERIFY(text.contains(QStringLiteral("UnitForeRGB=RGB(40,56,64)")));
+        text.replace(QStringLiteral("UnitForeRGB=RGB(40,56,64)"), QStringLiteral("UnitForeRGB=RGB(1,2,3)"));
+        QVERIFY(writeText(config, text.toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path(QStringLiteral("after.json"))), 30000);
+        QCOMPARE(unitFore("after.json"), 1 + 2 * 256 + 3 * 65536);
+
+        text.replace(QStringLiteral("UnitFontSize=10"), QStringLiteral("UnitFontSize=huge"));
+        QVERIFY(writeText(config, text.toUtf8()));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path(QStringLiteral("broken.json"))), 30000);
+        QCOMPARE(unitFore("broken.json"), 1 + 2 * 256 + 3 * 65536);
+        const QString status = readJson(path(QStringLiteral("broken.json")))[QStringLiteral("hostWindow")][QStringLiteral("status")].toString();
+        QVERIFY2(status.contains(QStringLiteral("UnitFontSize = \"huge\" is not a font size")), qPrintable(status));
+        QVERIFY2(host.state() == QProcess::NotRunning || host.waitForFinished(30000), qPrintable(host.readAllStandardError()));
+        QCOMPARE(host.exitCode(), 0);
+    }
+
     // In this process: the Tools menu's action, off while the tool runs, launches it again.
     void toolsMenuLaunchesTheToolAgain()
     {
