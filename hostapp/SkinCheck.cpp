@@ -174,7 +174,7 @@ bool SkinChecker::readConfig()
     if (savedAsUtf16(path)) {
         problem(ConfigName, ConfigName,
                 QStringLiteral("is saved as UTF-16: the tool reads UTF-8 and Windows-1252, so none of its settings "
-                               "read; save it as UTF-8"));
+                               "read; save it as UTF-8 or Windows-1252"));
         return false;
     }
     TextFile file;

@@ -168,6 +168,8 @@ QCursor loadSkinCursor(const QString& path, qreal devicePixelRatio)
         return LoadCursor(path);
     QPoint hotSpot;
     QPixmap pixmap = cursorPixmap(doubled, hotSpot);
+    if (pixmap.size() != QImageReader(path, "ico").size() * 2)
+        return LoadCursor(path); // as a picture's double of the wrong size
     pixmap.setDevicePixelRatio(DoubleSize);
     // Qt places a cursor's hot spot in the pixels of the plain size.
     return QCursor(pixmap, qRound(hotSpot.x() / DoubleSize), qRound(hotSpot.y() / DoubleSize));
