@@ -213,6 +213,7 @@ private slots:
         QTest::addColumn<QString>("output");
         QTest::addColumn<QString>("refusal");
         QTest::newRow("the course file") << QStringLiteral(SAMPLE_COURSE_FILE) << "it is a file this run reads";
+        QTest::newRow("the skin's settings") << "Tallyboard/tallyboard.cfg" << "it is a file this run reads";
         QTest::newRow("no such folder") << "missing/report.csv" << "does not exist";
     }
     void outputsAreWrittenSafely()
@@ -223,7 +224,7 @@ private slots:
         QVERIFY(QFile::copy(QStringLiteral(SAMPLE_LEARNER_FILE), progress));
         const QString target = QDir::isAbsolutePath(output) ? output : installation->tools() + u'/' + output;
         try {
-            runReport({QStringLiteral(SAMPLE_COURSE_FILE), {}, {progress}, {}, {}, target});
+            runReport({QStringLiteral(SAMPLE_COURSE_FILE), installation->tools(), {progress}, {}, {}, target});
             QFAIL("the report was written");
         } catch (const AutomationError& error) {
             QVERIFY2(error.description().contains(refusal), qPrintable(error.description()));

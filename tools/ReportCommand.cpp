@@ -74,7 +74,9 @@ int runReport(const ReportCommand& command)
                          qUtf8Printable(ReportTexts::unreadable(learner.unreadable)));
         }
 
-    const QStringList reads = QStringList{command.courseFile} + command.progressFiles + programFiles();
+    QStringList reads = QStringList{command.courseFile} + command.progressFiles + programFiles();
+    if (!command.toolsFolder.isEmpty())
+        reads << command.toolsFolder + QStringLiteral("/Tallyboard/tallyboard.cfg");
     const QLocale locale;
     const QDate day = report.made.date();
     if (!command.html.isEmpty())
