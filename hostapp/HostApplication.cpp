@@ -466,8 +466,6 @@ void HostSession::takeUpSkin()
     QTextStream out(&findings);
     const int status = checkSkin(CInfoRequestor::toolsFolder(), out);
     out.flush();
-    const QStringList lines = findings.split(u'\n', Qt::SkipEmptyParts);
-    m_window->statusBar()->showMessage(lines.join(QStringLiteral(" | ")));
     if (status == 0 && !m_finished) {
         if (m_manager->tool()) {
             try {
@@ -477,8 +475,9 @@ void HostSession::takeUpSkin()
             }
         }
         launch(false); // the new tool reads the skin; the old one is released
-        m_window->statusBar()->showMessage(lines.join(QStringLiteral(" | ")));
     }
+    // After the start's own message, which it replaces.
+    m_window->statusBar()->showMessage(findings.split(u'\n', Qt::SkipEmptyParts).join(QStringLiteral(" | ")));
     ++m_skinChanges;
 }
 

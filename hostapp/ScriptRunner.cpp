@@ -354,36 +354,34 @@ void rewriteProgress(const QString& source, const QString& progress)
 }
 
 // The events go on being handled meanwhile; after ten minutes the step fails.
-void waitForFile(const QString& path)
+// Handles events until `done`; after ten minutes the step fails with `late`.
+void waitUntil(const std::function<bool()>& done, const AutomationError& late)
 {
     QElapsedTimer waited;
     waited.start();
-    while (!QFileInfo::exists(path)) {
+    while (!done()) {
         if (waited.elapsed() > MaxWaitMs)
-            throw AutomationError(AutomationError::FileNotFound,
-                                  QStringLiteral("%1 did not come within ten minutes").arg(path));
+            throw late;
         QEventLoop loop;
         QTimer::singleShot(20, &loop, &QEventLoop::quit);
         loop.exec();
     }
 }
 
-// The change counted after `seen`; after ten minutes the step fails.
+void waitForFile(const QString& path)
+{
+    waitUntil([&] { return QFileInfo::exists(path); },
+              AutomationError(AutomationError::FileNotFound, QStringLiteral("%1 did not come within ten minutes").arg(path)));
+}
+
+// The change counted after `seen`.
 int waitForSkinChange(const ScriptHost& host, int seen)
 {
     if (!host.skinChanges())
         throw AutomationError(AutomationError::InvalidArgument,
                               QStringLiteral("\"wait skin\" needs a host that watches the skin (--watch)"));
-    QElapsedTimer waited;
-    waited.start();
-    while (*host.skinChanges() <= seen) {
-        if (waited.elapsed() > MaxWaitMs)
-            throw AutomationError(AutomationError::InvalidArgument,
-                                  QStringLiteral("the skin did not change within ten minutes"));
-        QEventLoop loop;
-        QTimer::singleShot(20, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
+    waitUntil([&] { return *host.skinChanges() > seen; },
+              AutomationError(AutomationError::InvalidArgument, QStringLiteral("the skin did not change within ten minutes")));
     return *host.skinChanges();
 }
 

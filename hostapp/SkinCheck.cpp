@@ -62,6 +62,7 @@ private:
     void checkLook();
     void checkPictureSize(const QString& where, const QString& path, QSize drawnAt, const QString& drawnWhere);
     void checkPlacements(const SkinLook& look);
+    void checkInsideWindow(const QString& name, const QRect& placed);
     void checkTabStops(const SkinLook& look);
 
     // "tallyboard.cfg:<line>" of the line the setting's value came from.
@@ -463,23 +464,27 @@ void SkinChecker::checkPictureSize(const QString& where, const QString& path, QS
 }
 
 // A control placed partly outside the 640 x 480 window is cut off there.
+void SkinChecker::checkInsideWindow(const QString& name, const QRect& placed)
+{
+    if (QRect(0, 0, 640, 480).contains(placed))
+        return;
+    windowWarning(at(name + QStringLiteral(".Left")),
+                  QStringLiteral("%1 lies from (%2, %3) to (%4, %5), partly outside the 640 x 480 window, which cuts "
+                                 "it off")
+                      .arg(name)
+                      .arg(placed.left())
+                      .arg(placed.top())
+                      .arg(placed.right() + 1)
+                      .arg(placed.bottom() + 1));
+}
+
 void SkinChecker::checkPlacements(const SkinLook& look)
 {
-    const QRect window(0, 0, 640, 480);
     for (const auto& [name, placement] : {std::pair{QStringLiteral("SSUnitTree"), look.unitTree},
                                           std::pair{QStringLiteral("SSLessonTree"), look.lessonTree}}) {
         if (!placement.left || !placement.top || !placement.width || !placement.height)
             continue;
-        const QRect placed(*placement.left, *placement.top, *placement.width, *placement.height);
-        if (!window.contains(placed))
-            windowWarning(at(name + QStringLiteral(".Left")),
-                          QStringLiteral("%1 lies from (%2, %3) to (%4, %5), partly outside the 640 x 480 window, "
-                                         "which cuts it off")
-                              .arg(name)
-                              .arg(placed.left())
-                              .arg(placed.top())
-                              .arg(placed.right() + 1)
-                              .arg(placed.bottom() + 1));
+        checkInsideWindow(name, QRect(*placement.left, *placement.top, *placement.width, *placement.height));
     }
     for (const auto& [name, label] : look.labels) {
         if (!label.left || !label.top)
@@ -490,17 +495,8 @@ void SkinChecker::checkPlacements(const SkinLook& look)
         font.setBold(label.bold.value_or(false));
         const QFontMetrics metrics(font);
         const QString text = label.caption.value_or(QString());
-        const QRect placed(*label.left, *label.top, text.isEmpty() ? 1 : metrics.horizontalAdvance(text),
-                           metrics.height());
-        if (!window.contains(placed))
-            windowWarning(at(name + QStringLiteral(".Left")),
-                          QStringLiteral("%1 lies from (%2, %3) to (%4, %5), partly outside the 640 x 480 window, "
-                                         "which cuts it off")
-                              .arg(name)
-                              .arg(placed.left())
-                              .arg(placed.top())
-                              .arg(placed.right() + 1)
-                              .arg(placed.bottom() + 1));
+        checkInsideWindow(name, QRect(*label.left, *label.top, text.isEmpty() ? 1 : metrics.horizontalAdvance(text),
+                                      metrics.height()));
     }
 }
 
