@@ -29,6 +29,7 @@ tr.lesson th { font-weight: bold; }
 .state-not-entered { color: #555; }
 figure { margin: 0.5em 0 1em; }
 figcaption { font-weight: bold; }
+svg { max-width: 100%; height: auto; }
 svg text { font-family: "DejaVu Sans", Arial, sans-serif; font-size: 12px; fill: #1a1a1a; }
 p.alert { border-left: 4px solid #a33; padding-left: 0.5em; }
 @media print {
@@ -183,7 +184,13 @@ private:
     void chart(const QString& id, const QString& title, const std::vector<QString>& labels,
                const std::vector<double>& shares, const std::vector<QString>& values, bool track)
     {
-        constexpr int Row = 22, LabelWidth = 220, BarWidth = 300, Width = 680;
+        constexpr int Row = 22, LabelWidth = 220, BarWidth = 300;
+        // Room for the longest figure beside its bar, at about 7.5 pixels a character of the 12-pixel
+        // font: German and Spanish say more than English ("3 von 17 Werkzeugen (18 %)").
+        qsizetype longest = 0;
+        for (const QString& value : values)
+            longest = std::max(longest, value.size());
+        const int width = LabelWidth + BarWidth + 6 + int(longest) * 15 / 2 + 8;
         const int height = int(labels.size()) * Row + 8;
         QString described;
         for (std::size_t i = 0; i < labels.size(); ++i)
@@ -193,7 +200,7 @@ private:
                                  "viewBox=\"0 0 %3 %4\" aria-labelledby=\"%1-title %1-desc\">\n"
                                  "<title>%2</title>\n<desc id=\"%1-desc\">%5</desc>\n")
                       .arg(id, escaped(title))
-                      .arg(Width)
+                      .arg(width)
                       .arg(height)
                       .arg(escaped(described));
         for (std::size_t i = 0; i < labels.size(); ++i) {
