@@ -3,6 +3,7 @@
 #include "config/ConfigFile.h"
 #include "config/SkinSettings.h"
 #include "config/TextFile.h"
+#include "platform/ColorValue.h"
 #include "TestFiles.h"
 
 #include <QDir>
@@ -502,11 +503,6 @@ double lowestContrast(const QColor& text, const QImage& picture, const QRect& ar
     return lowest;
 }
 
-QColor colourOf(qint32 value)
-{
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
 } // namespace
 
 // Every text of the dark skin, on the pictures' pixels it can stand on, at 4.5 or more: the nodes'
@@ -534,21 +530,21 @@ void TestSkinCheck::theDarkSampleSkinsTextsReadOnTheirBackgrounds()
         QColor plainBack; // instead of a picture
     };
     std::vector<Text> texts{
-        {"units", colourOf(look.unit.foreRGB), &units, units.rect(), {}},
-        {"entered units", colourOf(look.enteredForeRGB), &units, units.rect(), {}},
-        {"lessons", colourOf(look.lesson.foreRGB), &lessons, lessons.rect(), {}},
-        {"tools", colourOf(look.tool.foreRGB), &lessons, lessons.rect(), {}},
-        {"entered lessons and tools", colourOf(look.enteredForeRGB), &lessons, lessons.rect(), {}},
-        {"the chosen unit", colourOf(look.selectedForeRGB), nullptr, {}, colourOf(look.selectedBackRGB)},
-        {"the highlighted node", colourOf(look.hiLiteForeRGB), nullptr, {}, colourOf(look.hiLiteBackRGB)},
-        {"the exit caption", colourOf(look.exitForeRGB), &back, QRect(271, 455, 96, 18), {}},
+        {"units", colorFromValue(look.unit.foreRGB), &units, units.rect(), {}},
+        {"entered units", colorFromValue(look.enteredForeRGB), &units, units.rect(), {}},
+        {"lessons", colorFromValue(look.lesson.foreRGB), &lessons, lessons.rect(), {}},
+        {"tools", colorFromValue(look.tool.foreRGB), &lessons, lessons.rect(), {}},
+        {"entered lessons and tools", colorFromValue(look.enteredForeRGB), &lessons, lessons.rect(), {}},
+        {"the chosen unit", colorFromValue(look.selectedForeRGB), nullptr, {}, colorFromValue(look.selectedBackRGB)},
+        {"the highlighted node", colorFromValue(look.hiLiteForeRGB), nullptr, {}, colorFromValue(look.hiLiteBackRGB)},
+        {"the exit caption", colorFromValue(look.exitForeRGB), &back, QRect(271, 455, 96, 18), {}},
     };
     for (const auto& [name, label] : look.labels) {
         QFont font(*label.font, *label.points);
         font.setBold(*label.bold);
         const QString caption = label.caption.value_or(QStringLiteral("Learner7"));
         const QFontMetrics metrics(font);
-        texts.push_back({name, colourOf(*label.colour), &back,
+        texts.push_back({name, colorFromValue(*label.colour), &back,
                          QRect(*label.left, *label.top, metrics.horizontalAdvance(caption), metrics.height()), {}});
     }
     for (const Text& text : texts) {
